@@ -1,0 +1,3 @@
+// The baseline of the instruction budget: a program that does nothing, built
+// and linked the way test_smc_format is.
+int main() { return 0; }
