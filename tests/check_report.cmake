@@ -1,9 +1,9 @@
-# Runs a report program and checks its standard output byte for byte against
-# a golden file, its exit status, and that it wrote nothing to standard error.
+# Runs a report program, through LAUNCHER (an emulator or valgrind) if given,
+# and checks its standard output byte for byte against a golden file, its
+# exit status, and that it wrote nothing to standard error.
 #
-#   cmake -DPROGRAM=<path> -DGOLDEN=<file> -DEXPECTED_EXIT=<n>
-#         [-DEMULATOR=<command;args>] [-DARGS=<a;b>] [-DWORK_DIR=<dir>]
-#         -P check_report.cmake
+#   cmake -DPROGRAM=<path> -DGOLDEN=<file> -DEXPECTED_EXIT=<n> -DWORK_DIR=<dir>
+#         [-DLAUNCHER=<command;args>] [-DARGS=<a;b>] -P check_report.cmake
 
 foreach(required PROGRAM GOLDEN EXPECTED_EXIT WORK_DIR)
   if(NOT DEFINED ${required})
@@ -16,7 +16,7 @@ set(actual_file "${WORK_DIR}/${name}.actual.txt")
 file(MAKE_DIRECTORY "${WORK_DIR}")
 
 execute_process(
-  COMMAND ${EMULATOR} "${PROGRAM}" ${ARGS}
+  COMMAND ${LAUNCHER} "${PROGRAM}" ${ARGS}
   OUTPUT_FILE "${actual_file}"
   ERROR_VARIABLE stderr_text
   RESULT_VARIABLE exit_status)

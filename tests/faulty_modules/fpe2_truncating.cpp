@@ -9,4 +9,5 @@ float smc_sp78_to_celsius(uint16_t raw) {
     return static_cast<float>(static_cast<std::int16_t>(raw)) / 256.0F;
 }
 
+// NOLINTNEXTLINE(bugprone-integer-division): the fault this module is for.
 float smc_fpe2_to_rpm(uint16_t raw) { return static_cast<float>(raw / 4); }
