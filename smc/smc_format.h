@@ -15,6 +15,14 @@
 
 #include <stdint.h>
 
+/* Marks the functions that a shared build of the library exports; it is
+ * built with every other symbol hidden. */
+#if defined(__GNUC__) || defined(__clang__)
+#define SMC_FORMAT_API __attribute__((visibility("default")))
+#else
+#define SMC_FORMAT_API
+#endif
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -34,10 +42,10 @@ extern "C" {
 enum { SMC_SP78_FRACTION_BITS = 8, SMC_FPE2_FRACTION_BITS = 2 };
 
 /* Returns the sp78 value `raw` in degrees Celsius. */
-float smc_sp78_to_celsius(uint16_t raw);
+SMC_FORMAT_API float smc_sp78_to_celsius(uint16_t raw);
 
 /* Returns the fpe2 value `raw` in revolutions per minute; never negative. */
-float smc_fpe2_to_rpm(uint16_t raw);
+SMC_FORMAT_API float smc_fpe2_to_rpm(uint16_t raw);
 
 #ifdef __cplusplus
 }

@@ -12,7 +12,9 @@ set(CMAKE_FIND_ROOT_PATH /usr/${target_triple})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+# Packages may live in a prefix of their own outside the target's root, as
+# the installed smc_format does in the package tests.
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
 
 find_program(SMC_FORMAT_QEMU_AARCH64 qemu-aarch64 REQUIRED)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${SMC_FORMAT_QEMU_AARCH64} -L /usr/${target_triple})
