@@ -7,6 +7,9 @@
 # MODE=pkg-config: compiles the C file SOURCE with C_COMPILER, C_FLAGS and
 #                  what PKG_CONFIG prints for smc_format from PKG_CONFIG_DIR.
 #
+# REJECT_FLAGS (MODE=cmake, optional): flags that no compile command of the
+# consumer's build, the module's included, may hold.
+#
 # LIBRARY_DIR is put on the loader's path, for a shared build of the module.
 
 file(REMOVE_RECURSE "${WORK_DIR}")
@@ -15,7 +18,16 @@ set(consumer "${WORK_DIR}/consumer")
 
 if(MODE STREQUAL "cmake")
   execute_process(COMMAND "${CMAKE_COMMAND}" -S "${SOURCE}" -B "${WORK_DIR}" ${SETTINGS}
-                          "-DCMAKE_PREFIX_PATH=${PREFIX}" COMMAND_ERROR_IS_FATAL ANY)
+                          "-DCMAKE_PREFIX_PATH=${PREFIX}" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
+                          COMMAND_ERROR_IS_FATAL ANY)
+  if(REJECT_FLAGS)
+    file(READ "${WORK_DIR}/compile_commands.json" commands)
+    foreach(flag IN LISTS REJECT_FLAGS)
+      if(commands MATCHES " ${flag}[ \"]")
+        message(FATAL_ERROR "the consumer's build compiles with ${flag}:\n${commands}")
+      endif()
+    endforeach()
+  endif()
   execute_process(COMMAND "${CMAKE_COMMAND}" --build "${WORK_DIR}" COMMAND_ERROR_IS_FATAL ANY)
 elseif(MODE STREQUAL "pkg-config")
   # Only the package under test: nothing from the system's pkg-config paths.

@@ -1,0 +1,58 @@
+# How this project compiles its own targets: the library, the programs, the
+# tests and their fixtures. Each of them calls smc_format_own_target(); nothing
+# here is set globally, so a project that adds smc_format with add_subdirectory
+# or FetchContent keeps its own flags, and the installed package carries none.
+
+option(SMC_FORMAT_WARNINGS "Compile smc_format's own targets with its warning set"
+       ${PROJECT_IS_TOP_LEVEL})
+set(SMC_FORMAT_SANITIZERS "" CACHE STRING
+    "Sanitizers for smc_format's own targets, a list such as address;undefined")
+
+# The warning set, for GCC and Clang in C and C++. Warnings as errors are
+# CMAKE_COMPILE_WARNING_AS_ERROR's business, not this list's.
+set(smc_format_gnu_warnings -Wall -Wextra -Wpedantic)
+
+# Compile and link flags for SMC_FORMAT_SANITIZERS; empty when none are asked
+# for. Any finding ends the program, so a test cannot pass over one.
+set(smc_format_sanitizer_flags "")
+if(SMC_FORMAT_SANITIZERS)
+  list(JOIN SMC_FORMAT_SANITIZERS "," sanitizer_list)
+  set(smc_format_sanitizer_flags -fsanitize=${sanitizer_list} -fno-sanitize-recover=all
+                                 -fno-omit-frame-pointer)
+endif()
+
+# Flags that programs built outside this build (the package tests' consumers)
+# need to link the sanitized library: its runtime.
+set(smc_format_sanitizer_link_flags "")
+if(SMC_FORMAT_SANITIZERS)
+  set(smc_format_sanitizer_link_flags -fsanitize=${sanitizer_list})
+endif()
+
+function(smc_format_own_target target)
+  # One C++ standard for every C++ source of the project, without extensions.
+  target_compile_features(${target} PRIVATE cxx_std_20)
+  set_target_properties(${target} PROPERTIES CXX_EXTENSIONS OFF)
+
+  if(SMC_FORMAT_WARNINGS)
+    target_compile_options(
+      ${target}
+      PRIVATE "$<$<COMPILE_LANG_AND_ID:C,GNU,Clang,AppleClang>:${smc_format_gnu_warnings}>"
+              "$<$<COMPILE_LANG_AND_ID:CXX,GNU,Clang,AppleClang>:${smc_format_gnu_warnings}>"
+              $<$<COMPILE_LANG_AND_ID:C,MSVC>:/W4> $<$<COMPILE_LANG_AND_ID:CXX,MSVC>:/W4>)
+  endif()
+
+  if(smc_format_sanitizer_flags)
+    target_compile_options(${target} PRIVATE ${smc_format_sanitizer_flags})
+    # Clang's UBSan "function" check makes every C++ function refer to C++
+    # type information, which a C program linking the static library lacks.
+    # The code makes no indirect calls for the check to look at.
+    if("undefined" IN_LIST SMC_FORMAT_SANITIZERS)
+      target_compile_options(${target}
+                             PRIVATE $<$<COMPILE_LANG_AND_ID:CXX,Clang>:-fno-sanitize=function>)
+    endif()
+    get_target_property(type ${target} TYPE)
+    if(type MATCHES "EXECUTABLE|SHARED_LIBRARY|MODULE_LIBRARY")
+      target_link_options(${target} PRIVATE ${smc_format_sanitizer_link_flags})
+    endif()
+  endif()
+endfunction()
