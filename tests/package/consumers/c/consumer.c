@@ -1,19 +1,34 @@
-/* A C program using the module: the header must compile as C and the
- * functions must have C linkage, or this does not build. It checks the two
- * values a wrong build of the module would show first: a negative sp78 (the
- * sign) and the largest fpe2 (the top bit and the quarters). */
+/* A C program using the module: the header must compile as C (this file is
+ * also built as strict C99) and the functions must have C linkage, or this
+ * does not build. It checks what a wrong build of the module would show
+ * first: a negative sp78 (the sign), the largest fpe2 (the top bit and the
+ * quarters), the family's parser and encoder, and the byte order. */
 
 #include <smc_format.h>
 
 #include <stdio.h>
 
 int main(void) {
-    const float celsius = smc_sp78_to_celsius(0xF600);
+    static const uint8_t delivered[2] = {0xF6, 0x00};
+    const float celsius = smc_sp78_to_celsius(smc_raw_from_bytes(delivered));
     const float rpm = smc_fpe2_to_rpm(0xFFFF);
+    smc_fixed_format format = SMC_FIXED_SP78;
+    uint16_t target = 0;
+    int failures = 0;
+
     if (celsius != -10.0F || rpm != 16383.75F) {
-        fprintf(stderr, "sp78 0xF600 = %f (expected -10), fpe2 0xFFFF = %f (expected 16383.75)\n",
+        fprintf(stderr, "sp78 F6 00 = %f (expected -10), fpe2 0xFFFF = %f (expected 16383.75)\n",
                 celsius, rpm);
-        return 1;
+        ++failures;
     }
-    return 0;
+    if (!smc_fixed_format_parse("fpe2", &format) || format != SMC_FIXED_FPE2 ||
+        smc_fixed_decode(format, 0x1771) != 1500.25F) {
+        fprintf(stderr, "fpe2 is not parsed or decoded as fpe2\n");
+        ++failures;
+    }
+    if (smc_rpm_to_fpe2(2500.0, &target) != SMC_ENCODE_EXACT || target != 0x2710) {
+        fprintf(stderr, "2500 RPM encodes to 0x%04X, expected 0x2710\n", (unsigned)target);
+        ++failures;
+    }
+    return failures == 0 ? 0 : 1;
 }
