@@ -56,3 +56,29 @@ function(smc_format_own_target target)
     endif()
   endif()
 endfunction()
+
+# Executables of this project need nothing but the C library at run time.
+# clang links libstdc++ and libm even when nothing uses them, and loading them
+# costs far more than the whole report, so drop unused libraries on ELF.
+function(smc_program_link_options target)
+  if(CMAKE_EXECUTABLE_FORMAT STREQUAL "ELF" AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    target_link_options(${target} PRIVATE LINKER:--as-needed)
+  endif()
+endfunction()
+
+# Installs a program to bin/. With a shared library, the installed program
+# finds it from its own place, so the installed tree can be moved.
+function(smc_format_install_program target)
+  if(NOT SMC_FORMAT_INSTALL)
+    return()
+  endif()
+  if(BUILD_SHARED_LIBS)
+    file(RELATIVE_PATH bin_to_lib "${CMAKE_INSTALL_FULL_BINDIR}" "${CMAKE_INSTALL_FULL_LIBDIR}")
+    if(APPLE)
+      set_target_properties(${target} PROPERTIES INSTALL_RPATH "@loader_path/${bin_to_lib}")
+    elseif(CMAKE_EXECUTABLE_FORMAT STREQUAL "ELF")
+      set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN/${bin_to_lib}")
+    endif()
+  endif()
+  install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endfunction()
