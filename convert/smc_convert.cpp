@@ -395,7 +395,7 @@ int run_conversion(std::string_view command, int count, char **arguments) {
     const bool encoding = command == "encode";
     conversion how{SMC_FIXED_SP78, {}, false};
     int next = 0;
-    for (; next < count && std::string_view(arguments[next]).starts_with("--"); ++next) {
+    for (; next < count && std::strncmp(arguments[next], "--", 2) == 0; ++next) {
         if (encoding && std::string_view(arguments[next]) == "--clamp") {
             how.clamp = true;
         } else {
