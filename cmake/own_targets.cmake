@@ -57,10 +57,11 @@ function(smc_format_own_target target)
   endif()
 endfunction()
 
-# Executables of this project need nothing but the C library at run time.
-# clang links libstdc++ and libm even when nothing uses them, and loading them
-# costs far more than the whole report, so drop unused libraries on ELF.
-function(smc_program_link_options target)
+# The project's executables and its shared library need nothing but the C
+# library at run time. clang links libstdc++ and libm even when nothing uses
+# them, and loading them costs far more than the whole report, so drop unused
+# libraries on ELF.
+function(smc_format_link_only_needed target)
   if(CMAKE_EXECUTABLE_FORMAT STREQUAL "ELF" AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
     target_link_options(${target} PRIVATE LINKER:--as-needed)
   endif()
@@ -80,5 +81,5 @@ function(smc_format_install_program target)
       set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN/${bin_to_lib}")
     endif()
   endif()
-  install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Programs)
 endfunction()

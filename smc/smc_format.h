@@ -24,11 +24,16 @@
 #include <stdint.h>
 
 /* Marks the functions that a shared build of the library exports; it is
- * built with every other symbol hidden. */
-#if defined(__GNUC__) || defined(__clang__)
+ * built with every other symbol hidden. The build defines SMC_FORMAT_SHARED
+ * for the shared library and for its users; a static library exports
+ * nothing, so a shared library that links it in does not re-export it. A
+ * user may define SMC_FORMAT_API before including this header. */
+#ifndef SMC_FORMAT_API
+#if defined(SMC_FORMAT_SHARED) && (defined(__GNUC__) || defined(__clang__))
 #define SMC_FORMAT_API __attribute__((visibility("default")))
 #else
 #define SMC_FORMAT_API
+#endif
 #endif
 
 #ifdef __cplusplus
