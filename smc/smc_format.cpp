@@ -72,7 +72,10 @@ constexpr float decode(layout format, std::uint16_t raw) {
            float_power_of_two(-static_cast<int>(format.fraction_bits));
 }
 
-smc_encode_result encode(layout format, double value, std::uint16_t *raw) {
+// Inlined into each encoder, so that none of them calls another function,
+// whatever the optimization level's inlining heuristics decide.
+[[gnu::always_inline]] inline smc_encode_result encode(layout format, double value,
+                                                       std::uint16_t *raw) {
     if (std::isnan(value)) {
         return SMC_ENCODE_NOT_A_NUMBER;
     }
