@@ -227,9 +227,7 @@ void exact_decimal(double value, char (&out)[64]) {
     *end = '\0';
 }
 
-bool is_signed(smc_fixed_format format) {
-    return (static_cast<std::uint32_t>(format) & SMC_FIXED_SIGNED_FLAG) != 0;
-}
+bool is_signed(smc_fixed_format format) { return (format & SMC_FIXED_SIGNED_FLAG) != 0; }
 
 std::uint16_t smallest_raw(smc_fixed_format format) { return is_signed(format) ? 0x8000 : 0x0000; }
 

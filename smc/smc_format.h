@@ -67,7 +67,9 @@ SMC_FORMAT_API float smc_fpe2_to_rpm(uint16_t raw);
  * In C++ the type has a fixed underlying type, so that every 32-bit value
  * is a valid smc_fixed_format; in C every value of its integer type is.
  */
-enum { SMC_FIXED_SIGNED_FLAG = 0x100, SMC_FIXED_INTEGER_SHIFT = 4, SMC_FIXED_DIGIT_MASK = 0xF };
+static const uint32_t SMC_FIXED_SIGNED_FLAG = 0x100;
+static const uint32_t SMC_FIXED_INTEGER_SHIFT = 4;
+static const uint32_t SMC_FIXED_DIGIT_MASK = 0xF;
 
 #ifdef __cplusplus
 enum smc_fixed_format : uint32_t {
