@@ -12,20 +12,17 @@ set(SMC_FORMAT_SANITIZERS "" CACHE STRING
 # CMAKE_COMPILE_WARNING_AS_ERROR's business, not this list's.
 set(smc_format_gnu_warnings -Wall -Wextra -Wpedantic)
 
-# Compile and link flags for SMC_FORMAT_SANITIZERS; empty when none are asked
-# for. Any finding ends the program, so a test cannot pass over one.
+# Compile flags for SMC_FORMAT_SANITIZERS, and the link flags that bring in
+# their runtime (which the package tests' consumers need too); both empty
+# when none are asked for. Any finding ends the program, so a test cannot
+# pass over one.
 set(smc_format_sanitizer_flags "")
-if(SMC_FORMAT_SANITIZERS)
-  list(JOIN SMC_FORMAT_SANITIZERS "," sanitizer_list)
-  set(smc_format_sanitizer_flags -fsanitize=${sanitizer_list} -fno-sanitize-recover=all
-                                 -fno-omit-frame-pointer)
-endif()
-
-# Flags that programs built outside this build (the package tests' consumers)
-# need to link the sanitized library: its runtime.
 set(smc_format_sanitizer_link_flags "")
 if(SMC_FORMAT_SANITIZERS)
+  list(JOIN SMC_FORMAT_SANITIZERS "," sanitizer_list)
   set(smc_format_sanitizer_link_flags -fsanitize=${sanitizer_list})
+  set(smc_format_sanitizer_flags ${smc_format_sanitizer_link_flags} -fno-sanitize-recover=all
+                                 -fno-omit-frame-pointer)
 endif()
 
 function(smc_format_own_target target)

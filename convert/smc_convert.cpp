@@ -421,16 +421,26 @@ int run_conversion(std::string_view command, int count, char **arguments) {
     return convert_arguments(how, convert, count - next, arguments + next);
 }
 
-// Pads `text` on the left to `width` characters.
-void put_right_aligned(const char *text, int width) { std::printf("%*s", width, text); }
+// The formats table: the type and its sign to the left, the three numbers
+// to the right, two blanks between columns.
+constexpr int table_columns = 5;
+constexpr int text_columns = 2;
+
+void put_table_row(const char *const (&cells)[table_columns], const int (&widths)[table_columns]) {
+    for (int column = 0; column < table_columns; ++column) {
+        const int width = column < text_columns ? -widths[column] : widths[column];
+        std::printf("%s%*s", column == 0 ? "" : "  ", width, cells[column]);
+    }
+    std::fputc('\n', stdout);
+}
 
 int list_formats() {
     struct row {
         char code[5];
-        smc_fixed_format format;
         char smallest[64];
         char largest[64];
         char resolution[64];
+        const char *cells[table_columns];
     };
     // Every candidate "fpXY" and "spXY", kept where the library accepts it.
     constexpr int family_size = 31;
@@ -448,45 +458,32 @@ int list_formats() {
                 }
                 row &r = rows[found++];
                 std::memcpy(r.code, code, sizeof r.code);
-                r.format = format;
                 exact_decimal(smc_fixed_decode(format, smallest_raw(format)), r.smallest);
                 exact_decimal(smc_fixed_decode(format, largest_raw(format)), r.largest);
                 exact_decimal(smc_fixed_decode(format, 1), r.resolution);
+                const char *sign = is_signed(format) ? "signed" : "unsigned";
+                const char *cells[table_columns] = {r.code, sign, r.smallest, r.largest,
+                                                    r.resolution};
+                std::memcpy(r.cells, cells, sizeof r.cells);
             }
         }
     }
-    const char *headings[] = {"type", "sign", "smallest", "largest", "resolution"};
-    int widths[] = {0, 0, 0, 0, 0};
-    for (int column = 0; column < 5; ++column) {
-        widths[column] = static_cast<int>(std::strlen(headings[column]));
-    }
-    auto widen = [&](int column, const char *text) {
-        const auto width = static_cast<int>(std::strlen(text));
-        widths[column] = width > widths[column] ? width : widths[column];
+    const char *const headings[table_columns] = {"type", "sign", "smallest", "largest",
+                                                 "resolution"};
+    int widths[table_columns] = {};
+    auto widen = [&widths](const char *const(&cells)[table_columns]) {
+        for (int column = 0; column < table_columns; ++column) {
+            const auto width = static_cast<int>(std::strlen(cells[column]));
+            widths[column] = width > widths[column] ? width : widths[column];
+        }
     };
+    widen(headings);
     for (int i = 0; i < found; ++i) {
-        widen(1, is_signed(rows[i].format) ? "signed" : "unsigned");
-        widen(2, rows[i].smallest);
-        widen(3, rows[i].largest);
-        widen(4, rows[i].resolution);
+        widen(rows[i].cells);
     }
-    // Text columns to the left, numbers to the right, two blanks between.
-    std::printf("%-*s  %-*s  ", widths[0], headings[0], widths[1], headings[1]);
-    put_right_aligned(headings[2], widths[2]);
-    std::fputs("  ", stdout);
-    put_right_aligned(headings[3], widths[3]);
-    std::fputs("  ", stdout);
-    put_right_aligned(headings[4], widths[4]);
-    std::fputc('\n', stdout);
+    put_table_row(headings, widths);
     for (int i = 0; i < found; ++i) {
-        std::printf("%-*s  %-*s  ", widths[0], rows[i].code, widths[1],
-                    is_signed(rows[i].format) ? "signed" : "unsigned");
-        put_right_aligned(rows[i].smallest, widths[2]);
-        std::fputs("  ", stdout);
-        put_right_aligned(rows[i].largest, widths[3]);
-        std::fputs("  ", stdout);
-        put_right_aligned(rows[i].resolution, widths[4]);
-        std::fputc('\n', stdout);
+        put_table_row(rows[i].cells, widths);
     }
     return status_ok;
 }
