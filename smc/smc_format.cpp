@@ -1,16 +1,19 @@
-// The fixed-point family, both ways.
+// The fixed-point family and the SMC's other numeric types, both ways.
 //
-// Decoding converts the integer reading of the sixteen bits to float (exact:
-// it has at most 16 significant bits) and multiplies by 2^-Y (exact as well),
-// so no result is ever rounded. Encoding scales by 2^Y (exact, short of
-// overflow) and rounds with integer arithmetic and comparisons only, so the
-// rounding mode never enters; no value reaches a float-to-integer
-// conversion outside the integer's range.
+// Decoding converts the integer reading of the bits to float or double
+// (exact: at most 32 significant bits, but for ioft's 64) and multiplies by
+// 2^-Y (exact as well), so no result is rounded but the widest ioft values,
+// which are rounded with integer arithmetic. Encoding scales by 2^Y (exact,
+// short of overflow) and rounds with integer arithmetic and comparisons only,
+// so the rounding mode never enters; no value reaches a float-to-integer
+// conversion outside the integer's range. flt is rounded from the double's
+// bits the same way.
 
 #include <smc_format.h>
 
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 
@@ -72,6 +75,20 @@ constexpr float decode(layout format, std::uint16_t raw) {
            float_power_of_two(-static_cast<int>(format.fraction_bits));
 }
 
+// The integer nearest to truncated + fraction, where the fraction lies in
+// (-1, 1) and has the integer's sign: ties go to the even neighbour.
+template <typename Integer>
+[[gnu::always_inline]] inline Integer nearest_integer(Integer truncated, double fraction) {
+    const double magnitude = fraction < 0 ? -fraction : fraction;
+    const Integer away = fraction < 0 ? -1 : 1;
+    const bool odd = (truncated & 1) != 0;
+    Integer nearest = truncated;
+    if (magnitude > 0.5 || (magnitude == 0.5 && odd)) {
+        nearest += away;
+    }
+    return nearest;
+}
+
 // Inlined into each encoder, so that none of them calls another function,
 // whatever the optimization level's inlining heuristics decide.
 [[gnu::always_inline]] inline smc_encode_result encode(layout format, double value,
@@ -98,13 +115,7 @@ constexpr float decode(layout format, std::uint16_t raw) {
     } else {
         const auto truncated = static_cast<std::int32_t>(scaled);
         const double fraction = scaled - truncated;
-        const double magnitude = fraction < 0 ? -fraction : fraction;
-        const std::int32_t away = fraction < 0 ? -1 : 1;
-        const bool odd = (truncated & 1) != 0;
-        nearest = truncated;
-        if (magnitude > 0.5 || (magnitude == 0.5 && odd)) {
-            nearest += away;
-        }
+        nearest = nearest_integer(truncated, fraction);
         rounded = fraction != 0;
     }
 
@@ -227,4 +238,425 @@ void smc_raw_to_bytes(uint16_t raw, uint8_t bytes[2]) {
     constexpr int byte_bits = 8;
     bytes[0] = static_cast<uint8_t>(raw >> byte_bits);
     bytes[1] = static_cast<uint8_t>(raw);
+}
+
+int smc_fixed_decode_many(smc_fixed_format format, const uint16_t *raw, float *values,
+                          size_t count) {
+    const layout found = layout_of(format);
+    if (!found.valid || (count != 0 && (raw == nullptr || values == nullptr))) {
+        return 0;
+    }
+    // The same conversion as decode(), with the sign chosen once, so that
+    // each loop is a straight line the compiler can vectorize.
+    const float scale = float_power_of_two(-static_cast<int>(found.fraction_bits));
+    if (found.is_signed) {
+        for (size_t i = 0; i < count; ++i) {
+            values[i] = static_cast<float>(static_cast<std::int16_t>(raw[i])) * scale;
+        }
+    } else {
+        for (size_t i = 0; i < count; ++i) {
+            values[i] = static_cast<float>(raw[i]) * scale;
+        }
+    }
+    return 1;
+}
+
+namespace {
+
+constexpr int byte_bits = 8;
+
+// How a value type lays out its bytes and reads them.
+enum class reading { fixed, integer, flag, binary32, ioft };
+
+struct value_layout {
+    reading how;
+    std::size_t size; // bytes; 0 for no type
+    bool least_significant_first;
+    bool is_signed;
+    unsigned fraction_bits; // the value is the integer reading over 2^fraction_bits
+};
+
+constexpr value_layout no_type = {reading::integer, 0, false, false, 0};
+constexpr unsigned ioft_fraction_bits = 16;
+
+struct named_type {
+    smc_value_type type;
+    char code[5];
+    value_layout layout;
+};
+
+// The types outside the family, in the order the formats table lists them.
+constexpr named_type named_types[] = {
+    {SMC_TYPE_UI8, "ui8 ", {reading::integer, 1, false, false, 0}},
+    {SMC_TYPE_UI16, "ui16", {reading::integer, 2, false, false, 0}},
+    {SMC_TYPE_UI32, "ui32", {reading::integer, 4, false, false, 0}},
+    {SMC_TYPE_SI8, "si8 ", {reading::integer, 1, false, true, 0}},
+    {SMC_TYPE_SI16, "si16", {reading::integer, 2, false, true, 0}},
+    {SMC_TYPE_SI32, "si32", {reading::integer, 4, false, true, 0}},
+    {SMC_TYPE_FLAG, "flag", {reading::flag, 1, false, false, 0}},
+    {SMC_TYPE_FLT, "flt ", {reading::binary32, 4, true, true, 0}},
+    {SMC_TYPE_IOFT, "ioft", {reading::ioft, 8, true, true, ioft_fraction_bits}},
+};
+
+constexpr std::uint32_t fourcc_of(const char (&code)[5]) {
+    std::uint32_t value = 0;
+    for (int i = 0; i < 4; ++i) {
+        value = value << byte_bits | static_cast<unsigned char>(code[i]);
+    }
+    return value;
+}
+
+constexpr bool constants_spell_their_codes() {
+    for (const named_type &named : named_types) {
+        if (named.type != fourcc_of(named.code)) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(constants_spell_their_codes(), "a type's constant must be its code");
+
+// The 31 codes of the family, indexed as family_index() gives.
+constexpr char family_codes[][5] = {
+    "fp1f", "fp2e", "fp3d", "fp4c", "fp5b", "fp6a", "fp79", "fp88", "fp97", "fpa6", "fpb5",
+    "fpc4", "fpd3", "fpe2", "fpf1", "sp0f", "sp1e", "sp2d", "sp3c", "sp4b", "sp5a", "sp69",
+    "sp78", "sp87", "sp96", "spa5", "spb4", "spc3", "spd2", "spe1", "spf0"};
+
+// fp1f..fpf1 are 0..14 (X - 1), sp0f..spf0 15..30 (15 + X).
+constexpr std::size_t family_index(std::uint32_t format) {
+    const std::uint32_t integer_bits = (format >> SMC_FIXED_INTEGER_SHIFT) & SMC_FIXED_DIGIT_MASK;
+    return (format & SMC_FIXED_SIGNED_FLAG) != 0 ? 15 + integer_bits : integer_bits - 1;
+}
+
+value_layout value_layout_of(smc_value_type type) {
+    const layout fixed = layout_of(type);
+    if (fixed.valid) {
+        return {reading::fixed, 2, false, fixed.is_signed, fixed.fraction_bits};
+    }
+    for (const named_type &named : named_types) {
+        if (named.type == type) {
+            return named.layout;
+        }
+    }
+    return no_type;
+}
+
+// The bytes assembled into one number in the type's order.
+std::uint64_t assemble(const value_layout &layout, const uint8_t *bytes) {
+    std::uint64_t raw = 0;
+    for (std::size_t i = 0; i < layout.size; ++i) {
+        const std::size_t at = layout.least_significant_first ? layout.size - 1 - i : i;
+        raw = raw << byte_bits | bytes[at];
+    }
+    return raw;
+}
+
+void scatter(const value_layout &layout, std::uint64_t raw, uint8_t *bytes) {
+    for (std::size_t i = 0; i < layout.size; ++i) {
+        const std::size_t at = layout.least_significant_first ? i : layout.size - 1 - i;
+        bytes[at] = static_cast<uint8_t>(raw >> (byte_bits * i));
+    }
+}
+
+// The two's-complement reading of the low `size` bytes of `raw`.
+std::int64_t signed_reading(std::uint64_t raw, std::size_t size) {
+    const std::uint64_t sign = std::uint64_t{1} << (byte_bits * size - 1);
+    return static_cast<std::int64_t>((raw ^ sign) - sign); // wraps exactly so since C++20
+}
+
+// The nearest double to `integer`, ties to even, whatever the rounding mode:
+// above 2^53 the low bits are rounded off with integer arithmetic, so that
+// the conversion itself is exact.
+double nearest_double(std::int64_t integer) {
+    constexpr int significand_bits = 53;
+    const bool negative = integer < 0;
+    std::uint64_t magnitude =
+        negative ? 0 - static_cast<std::uint64_t>(integer) : static_cast<std::uint64_t>(integer);
+    int shift = std::bit_width(magnitude) - significand_bits;
+    if (shift > 0) {
+        const std::uint64_t dropped = magnitude & ((std::uint64_t{1} << shift) - 1);
+        const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+        magnitude >>= shift;
+        if (dropped > half || (dropped == half && (magnitude & 1) != 0)) {
+            ++magnitude; // at most 2^53, still exact
+        }
+    } else {
+        shift = 0;
+    }
+    const double value = static_cast<double>(magnitude) * double_power_of_two(shift);
+    return negative ? -value : value;
+}
+
+double decode_value(const value_layout &layout, std::uint64_t raw) {
+    switch (layout.how) {
+    case reading::fixed:
+        return decode({true, layout.is_signed, layout.fraction_bits},
+                      static_cast<std::uint16_t>(raw));
+    case reading::integer:
+        return layout.is_signed ? static_cast<double>(signed_reading(raw, layout.size))
+                                : static_cast<double>(raw);
+    case reading::flag:
+        return static_cast<double>(raw);
+    case reading::binary32:
+        return std::bit_cast<float>(static_cast<std::uint32_t>(raw));
+    case reading::ioft:
+        return nearest_double(static_cast<std::int64_t>(raw)) *
+               double_power_of_two(-static_cast<int>(ioft_fraction_bits));
+    }
+    return 0;
+}
+
+// value * 2^fraction_bits rounded to the nearest integer, ties to even, then
+// clamped to [lowest, highest].
+smc_encode_result encode_integer(double value, unsigned fraction_bits, std::int64_t lowest,
+                                 std::int64_t highest, std::int64_t *nearest) {
+    constexpr double two_to_63 = 0x1p63;
+    const double scaled = value * double_power_of_two(static_cast<int>(fraction_bits));
+    // Outside [-2^63, 2^63) the nearest integer is outside every range; the
+    // doubles next to -2^63 are 2048 apart. Inside, truncation fits, and the
+    // fraction is exact (0 from 2^52 on, where every double is an integer).
+    if (!(scaled < two_to_63)) {
+        *nearest = highest;
+        return SMC_ENCODE_CLAMPED;
+    }
+    if (scaled < -two_to_63) {
+        *nearest = lowest;
+        return SMC_ENCODE_CLAMPED;
+    }
+    const auto truncated = static_cast<std::int64_t>(scaled);
+    const double fraction = scaled - static_cast<double>(truncated);
+    *nearest = nearest_integer(truncated, fraction);
+    if (*nearest < lowest) {
+        *nearest = lowest;
+        return SMC_ENCODE_CLAMPED;
+    }
+    if (*nearest > highest) {
+        *nearest = highest;
+        return SMC_ENCODE_CLAMPED;
+    }
+    return fraction != 0 ? SMC_ENCODE_ROUNDED : SMC_ENCODE_EXACT;
+}
+
+// The binary32 bits nearest to `value` (not NaN), ties to even, from the
+// double's own bits. A finite value never becomes an infinity: from the
+// largest float plus half a unit in its last place on, it takes the largest
+// float of its sign.
+smc_encode_result encode_binary32(double value, std::uint32_t *bits) {
+    constexpr std::uint32_t infinity_bits = 0x7F800000;
+    constexpr std::uint32_t largest_bits = 0x7F7FFFFF;
+    constexpr int double_mantissa_bits = 52;
+    constexpr int float_mantissa_bits = 23;
+    constexpr int float_bias = 127;
+    constexpr int float_lowest_normal_exponent = -126;
+    constexpr int double_bias = 1023;
+    constexpr std::uint32_t exponent_all_ones = 0x7FF;
+
+    const auto double_bits = std::bit_cast<std::uint64_t>(value);
+    const auto sign = static_cast<std::uint32_t>(double_bits >> 63) << 31;
+    const auto biased = static_cast<std::uint32_t>(double_bits >> double_mantissa_bits) &
+                        exponent_all_ones;
+    const std::uint64_t mantissa = double_bits & ((std::uint64_t{1} << double_mantissa_bits) - 1);
+
+    if (biased == exponent_all_ones) { // an infinity
+        *bits = sign | infinity_bits;
+        return SMC_ENCODE_EXACT;
+    }
+    if (biased == 0) { // zero, or a double subnormal: far below half the least float
+        *bits = sign;
+        return mantissa == 0 ? SMC_ENCODE_EXACT : SMC_ENCODE_ROUNDED;
+    }
+    // value = significand * 2^(exponent - 52), 2^52 <= significand < 2^53.
+    const int exponent = static_cast<int>(biased) - double_bias;
+    const std::uint64_t significand = mantissa | (std::uint64_t{1} << double_mantissa_bits);
+    if (exponent > float_bias) {
+        *bits = sign | largest_bits;
+        return SMC_ENCODE_CLAMPED;
+    }
+    // The float's last place: 2^(exponent - 23) for normals, 2^-149 below.
+    const bool normal = exponent >= float_lowest_normal_exponent;
+    const int last_place =
+        normal ? exponent - float_mantissa_bits : float_lowest_normal_exponent - float_mantissa_bits;
+    const int shift = last_place - (exponent - double_mantissa_bits); // 29 to 53 and beyond
+    constexpr int widest_shift = double_mantissa_bits + 1;
+    if (shift > widest_shift) { // below half the least float
+        *bits = sign;
+        return SMC_ENCODE_ROUNDED;
+    }
+    const std::uint64_t dropped = significand & ((std::uint64_t{1} << shift) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+    std::uint64_t kept = significand >> shift;
+    if (dropped > half || (dropped == half && (kept & 1) != 0)) {
+        ++kept;
+    }
+    // A carry out of the significand moves into the exponent by itself.
+    std::uint32_t magnitude = static_cast<std::uint32_t>(kept);
+    if (normal) {
+        magnitude += static_cast<std::uint32_t>(exponent + float_bias - 1) << float_mantissa_bits;
+    }
+    if (magnitude >= infinity_bits) {
+        *bits = sign | largest_bits;
+        return SMC_ENCODE_CLAMPED;
+    }
+    *bits = sign | magnitude;
+    return dropped != 0 ? SMC_ENCODE_ROUNDED : SMC_ENCODE_EXACT;
+}
+
+smc_encode_result encode_value(const value_layout &layout, double value, std::uint64_t *raw) {
+    if (layout.how == reading::binary32) {
+        std::uint32_t bits = 0;
+        const smc_encode_result result = encode_binary32(value, &bits);
+        *raw = bits;
+        return result;
+    }
+    if (layout.how == reading::fixed) {
+        std::uint16_t bits = 0;
+        const smc_encode_result result =
+            encode({true, layout.is_signed, layout.fraction_bits}, value, &bits);
+        *raw = bits;
+        return result;
+    }
+    const unsigned value_bits = byte_bits * static_cast<unsigned>(layout.size);
+    std::int64_t lowest = 0;
+    std::int64_t highest = 1;
+    if (layout.how == reading::ioft) {
+        lowest = std::numeric_limits<std::int64_t>::min();
+        highest = std::numeric_limits<std::int64_t>::max();
+    } else if (layout.how == reading::integer) {
+        lowest = layout.is_signed ? -(std::int64_t{1} << (value_bits - 1)) : 0;
+        highest = layout.is_signed ? (std::int64_t{1} << (value_bits - 1)) - 1
+                                   : (std::int64_t{1} << value_bits) - 1;
+    }
+    std::int64_t nearest = 0;
+    const smc_encode_result result =
+        encode_integer(value, layout.fraction_bits, lowest, highest, &nearest);
+    // Negative integers keep their two's-complement bits.
+    const std::uint64_t all_ones = ~std::uint64_t{0} >> (64 - value_bits);
+    *raw = static_cast<std::uint64_t>(nearest) & all_ones;
+    return result;
+}
+
+bool fits(const value_layout &layout, std::uint64_t raw) {
+    return layout.size >= sizeof raw || raw >> (byte_bits * layout.size) == 0;
+}
+
+} // namespace
+
+int smc_value_type_parse(const char *code, smc_value_type *type) {
+    if (code == nullptr) {
+        return 0;
+    }
+    // Four characters, or fewer standing for a code padded with blanks; the
+    // string is never read past its terminator.
+    constexpr std::size_t code_length = 4;
+    std::size_t length = 0;
+    while (length <= code_length && code[length] != '\0') {
+        ++length;
+    }
+    if (length == 0 || length > code_length) {
+        return 0;
+    }
+    char padded[code_length + 1] = {' ', ' ', ' ', ' ', '\0'};
+    for (std::size_t i = 0; i < length; ++i) {
+        padded[i] = code[i];
+    }
+    for (const named_type &named : named_types) {
+        bool same = true;
+        for (std::size_t i = 0; i < code_length; ++i) {
+            same = same && named.code[i] == padded[i];
+        }
+        if (same) {
+            if (type != nullptr) {
+                *type = named.type;
+            }
+            return 1;
+        }
+    }
+    const std::uint32_t format = format_of_code(code);
+    if (format == 0) {
+        return 0;
+    }
+    if (type != nullptr) {
+        *type = format;
+    }
+    return 1;
+}
+
+int smc_value_type_from_fourcc(uint32_t code, smc_value_type *type) {
+    const char characters[] = {static_cast<char>(code >> (3 * byte_bits)),
+                               static_cast<char>(code >> (2 * byte_bits)),
+                               static_cast<char>(code >> byte_bits), static_cast<char>(code), '\0'};
+    for (int i = 0; i < 4; ++i) {
+        if (characters[i] == '\0') {
+            return 0;
+        }
+    }
+    return smc_value_type_parse(characters, type);
+}
+
+size_t smc_value_type_size(smc_value_type type) { return value_layout_of(type).size; }
+
+const char *smc_value_type_code(smc_value_type type) {
+    if (layout_of(type).valid) {
+        return family_codes[family_index(type)];
+    }
+    for (const named_type &named : named_types) {
+        if (named.type == type) {
+            return named.code;
+        }
+    }
+    return nullptr;
+}
+
+smc_decode_result smc_value_decode(smc_value_type type, const uint8_t *bytes, size_t size,
+                                   double *value) {
+    const value_layout layout = value_layout_of(type);
+    if (layout.size == 0) {
+        return SMC_DECODE_BAD_TYPE;
+    }
+    if (size != layout.size || bytes == nullptr) {
+        return SMC_DECODE_BAD_SIZE;
+    }
+    if (value != nullptr) {
+        *value = decode_value(layout, assemble(layout, bytes));
+    }
+    return SMC_DECODE_OK;
+}
+
+smc_encode_result smc_value_encode(smc_value_type type, double value, uint8_t *bytes,
+                                   size_t size) {
+    const value_layout layout = value_layout_of(type);
+    if (layout.size == 0) {
+        return SMC_ENCODE_BAD_FORMAT;
+    }
+    if (size != layout.size) {
+        return SMC_ENCODE_BAD_SIZE;
+    }
+    if (std::isnan(value)) {
+        return SMC_ENCODE_NOT_A_NUMBER;
+    }
+    std::uint64_t raw = 0;
+    const smc_encode_result result = encode_value(layout, value, &raw);
+    if (bytes != nullptr) {
+        scatter(layout, raw, bytes);
+    }
+    return result;
+}
+
+int smc_value_raw_from_bytes(smc_value_type type, const uint8_t *bytes, size_t size,
+                             uint64_t *raw) {
+    const value_layout layout = value_layout_of(type);
+    if (layout.size == 0 || size != layout.size || bytes == nullptr || raw == nullptr) {
+        return 0;
+    }
+    *raw = assemble(layout, bytes);
+    return 1;
+}
+
+int smc_value_raw_to_bytes(smc_value_type type, uint64_t raw, uint8_t *bytes, size_t size) {
+    const value_layout layout = value_layout_of(type);
+    if (layout.size == 0 || size != layout.size || bytes == nullptr || !fits(layout, raw)) {
+        return 0;
+    }
+    scatter(layout, raw, bytes);
+    return 1;
 }

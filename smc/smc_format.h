@@ -14,13 +14,24 @@
  * bits' integer reading (unsigned or signed) divided by 2^Y; its resolution
  * is 2^-Y. The SMC delivers the two bytes most significant first.
  *
- * Every function here is pure, takes every input, and is exact: each value
- * of the family is representable in single precision. The header is plain C
- * so that C, Objective-C and Swift code can call it as well as C++.
+ * Its other numeric types, each with the byte order the SMC uses for it:
+ *
+ *   ui8 , ui16, ui32  unsigned integers, 1, 2 or 4 bytes, most significant first
+ *   si8 , si16, si32  two's-complement integers, likewise
+ *   flag              one byte, 0 or 1 in practice
+ *   flt               IEEE 754 binary32, 4 bytes, least significant first
+ *   ioft              a two's-complement 64-bit integer over 2^16, 8 bytes,
+ *                     least significant first
+ *
+ * Every function here is pure and takes every input without undefined
+ * behaviour; none depends on the floating-point environment. The header is
+ * plain C (C89 onwards, or C++98 onwards) so that C, Objective-C and Swift
+ * code can call it as well as C++.
  */
 #ifndef SMC_FORMAT_H
 #define SMC_FORMAT_H
 
+#include <stddef.h>
 #include <stdint.h>
 
 /* Marks the functions that a shared build of the library exports; it is
@@ -34,6 +45,17 @@
 #else
 #define SMC_FORMAT_API
 #endif
+#endif
+
+/* The enumerations below are 32 bits wide in C and C++ under every compiler
+ * option, -fshort-enums included: with a fixed underlying type where the
+ * language has one (C++11, C23), and otherwise because their last
+ * enumerator needs all 32 bits. */
+#if (defined(__cplusplus) && (__cplusplus >= 201103L || defined(_MSVC_LANG))) ||                   \
+    (defined(__STDC_VERSION__) && __STDC_VERSION__ >= 202311L)
+#define SMC_FORMAT_ENUM_BASE(type) : type
+#else
+#define SMC_FORMAT_ENUM_BASE(type)
 #endif
 
 #ifdef __cplusplus
@@ -64,18 +86,21 @@ SMC_FORMAT_API float smc_fpe2_to_rpm(uint16_t raw);
  * SMC_FIXED_FPE2 is 0x0E2. Any other value is no format: the functions below
  * refuse it, and decoding it gives NaN.
  *
- * In C++ the type has a fixed underlying type, so that every 32-bit value
- * is a valid smc_fixed_format; in C every value of its integer type is.
+ * Every 32-bit value is a valid smc_fixed_format, in C and C++ alike.
+ *
+ * The layout's constants are integer constant expressions in both
+ * languages; in C++ they are uint32_t, so that masking a format with them
+ * mixes no enumeration types.
  */
+#ifdef __cplusplus
 static const uint32_t SMC_FIXED_SIGNED_FLAG = 0x100;
 static const uint32_t SMC_FIXED_INTEGER_SHIFT = 4;
 static const uint32_t SMC_FIXED_DIGIT_MASK = 0xF;
-
-#ifdef __cplusplus
-enum smc_fixed_format : uint32_t {
 #else
-enum smc_fixed_format {
+enum { SMC_FIXED_SIGNED_FLAG = 0x100, SMC_FIXED_INTEGER_SHIFT = 4, SMC_FIXED_DIGIT_MASK = 0xF };
 #endif
+
+enum smc_fixed_format SMC_FORMAT_ENUM_BASE(uint32_t) {
     SMC_FIXED_FP1F = 0x01F,
     SMC_FIXED_FP2E = 0x02E,
     SMC_FIXED_FP3D = 0x03D,
@@ -106,7 +131,8 @@ enum smc_fixed_format {
     SMC_FIXED_SPC3 = 0x1C3,
     SMC_FIXED_SPD2 = 0x1D2,
     SMC_FIXED_SPE1 = 0x1E1,
-    SMC_FIXED_SPF0 = 0x1F0
+    SMC_FIXED_SPF0 = 0x1F0,
+    SMC_FIXED_FORMAT_MAX_ENUM = 0x7FFFFFFF /* no format: keeps the type 32 bits wide */
 };
 typedef enum smc_fixed_format smc_fixed_format;
 
@@ -124,13 +150,15 @@ SMC_FORMAT_API int smc_fixed_format_from_fourcc(uint32_t code, smc_fixed_format 
  * `format` is no format of the family. */
 SMC_FORMAT_API float smc_fixed_decode(smc_fixed_format format, uint16_t raw);
 
-/* What smc_fixed_encode did. */
-typedef enum smc_encode_result {
+/* What smc_fixed_encode and smc_value_encode did. */
+typedef enum smc_encode_result SMC_FORMAT_ENUM_BASE(int) {
     SMC_ENCODE_EXACT,        /* value is a value of the format */
     SMC_ENCODE_ROUNDED,      /* stored the nearest one, ties to even */
     SMC_ENCODE_CLAMPED,      /* out of range: stored the nearest end */
     SMC_ENCODE_NOT_A_NUMBER, /* value is NaN; nothing stored */
-    SMC_ENCODE_BAD_FORMAT    /* format is none of the family; nothing stored */
+    SMC_ENCODE_BAD_FORMAT,   /* format or type is none the library knows; nothing stored */
+    SMC_ENCODE_BAD_SIZE,     /* size is not the type's; nothing stored */
+    SMC_ENCODE_RESULT_MAX_ENUM = 0x7FFFFFFF /* no result: keeps the type 32 bits wide */
 } smc_encode_result;
 
 /* Stores in *raw the sixteen bits that stand for `value` in `format`:
@@ -153,6 +181,95 @@ SMC_FORMAT_API uint16_t smc_raw_from_bytes(const uint8_t bytes[2]);
 /* Writes `raw` into two bytes, most significant first, as the SMC takes
  * them; does nothing for a NULL `bytes`. */
 SMC_FORMAT_API void smc_raw_to_bytes(uint16_t raw, uint8_t bytes[2]);
+
+/* Decodes raw[0..count) of `format` into values[0..count), each exactly as
+ * smc_fixed_decode gives it, in a loop that compilers vectorize. Returns 1;
+ * returns 0 and writes nothing for a bad format, or for NULL pointers with a
+ * nonzero count. */
+SMC_FORMAT_API int smc_fixed_decode_many(smc_fixed_format format, const uint16_t *raw,
+                                         float *values, size_t count);
+
+/*
+ * smc_value_type names every numeric type: each smc_fixed_format value is
+ * the smc_value_type of its format, and each other type has a constant
+ * below whose value is its four-character code with the first character in
+ * the most significant byte (SMC_TYPE_FLT is 'flt ', 0x666C7420). Any other
+ * value is no type, which every function refuses.
+ */
+typedef uint32_t smc_value_type;
+
+enum SMC_FORMAT_ENUM_BASE(uint32_t) {
+    SMC_TYPE_UI8 = 0x75693820,  /* "ui8 " */
+    SMC_TYPE_UI16 = 0x75693136, /* "ui16" */
+    SMC_TYPE_UI32 = 0x75693332, /* "ui32" */
+    SMC_TYPE_SI8 = 0x73693820,  /* "si8 " */
+    SMC_TYPE_SI16 = 0x73693136, /* "si16" */
+    SMC_TYPE_SI32 = 0x73693332, /* "si32" */
+    SMC_TYPE_FLAG = 0x666C6167, /* "flag" */
+    SMC_TYPE_FLT = 0x666C7420,  /* "flt " */
+    SMC_TYPE_IOFT = 0x696F6674  /* "ioft" */
+};
+
+/* The largest number of bytes any type takes (ioft's eight). */
+enum { SMC_VALUE_MAX_SIZE = 8 };
+
+/* Returns 1 and sets *type for a type code as the SMC writes it ("flt ",
+ * "ui8 ", "sp78"), or without its trailing blanks ("flt", "ui8"); returns 0
+ * for anything else, leaving *type untouched. Case matters. With a NULL
+ * `type` it only tells whether `code` is a type. */
+SMC_FORMAT_API int smc_value_type_parse(const char *code, smc_value_type *type);
+
+/* As smc_value_type_parse, from the 32-bit type code of the SMC's key
+ * information, the first character in the most significant byte; all four
+ * characters count, so 'flt\0' is no type. */
+SMC_FORMAT_API int smc_value_type_from_fourcc(uint32_t code, smc_value_type *type);
+
+/* Returns the number of bytes a value of `type` takes; 0 for no type. */
+SMC_FORMAT_API size_t smc_value_type_size(smc_value_type type);
+
+/* Returns the type's code, four characters as the SMC writes them ("flt ",
+ * "sp78"), in static storage; NULL for no type. */
+SMC_FORMAT_API const char *smc_value_type_code(smc_value_type type);
+
+/* What smc_value_decode did. */
+typedef enum smc_decode_result SMC_FORMAT_ENUM_BASE(int) {
+    SMC_DECODE_OK,       /* *value holds the value */
+    SMC_DECODE_BAD_TYPE, /* type is none the library knows; nothing stored */
+    SMC_DECODE_BAD_SIZE, /* size is not the type's, or bytes is NULL; nothing stored */
+    SMC_DECODE_RESULT_MAX_ENUM = 0x7FFFFFFF /* no result: keeps the type 32 bits wide */
+} smc_decode_result;
+
+/* Decodes the `size` bytes of a value of `type` as the SMC delivers them
+ * into *value. `size` is the key's data size, which must be the type's.
+ * Exact for every type, but for ioft values of magnitude 2^37 or more,
+ * which give the nearest double, ties to even. A flt NaN or infinity
+ * decodes to itself. With a NULL `value` the result is reported and
+ * nothing stored. */
+SMC_FORMAT_API smc_decode_result smc_value_decode(smc_value_type type, const uint8_t *bytes,
+                                                  size_t size, double *value);
+
+/* Stores the bytes that stand for `value` in `type` into bytes[0..size), in
+ * the order the SMC takes them. The family, the integers and ioft round
+ * value * 2^Y (Y = 0 for the integers, 16 for ioft) as smc_fixed_encode
+ * does; flag as ui8 within 0..1; flt to the nearest float, ties to even,
+ * where a finite value beyond the largest float plus half a unit in its
+ * last place stores the largest float of its sign (CLAMPED) and the
+ * infinities store themselves. With a NULL `bytes` the result is reported
+ * and nothing stored. */
+SMC_FORMAT_API smc_encode_result smc_value_encode(smc_value_type type, double value,
+                                                  uint8_t *bytes, size_t size);
+
+/* The raw bits of a value as one number: the bytes of `type` assembled in
+ * its order, most significant first for the family and the integers, least
+ * significant first for flt and ioft (flt 00 00 F0 41 is 0x41F00000).
+ * Returns 1, or 0 with nothing stored for a bad type, size or pointer. */
+SMC_FORMAT_API int smc_value_raw_from_bytes(smc_value_type type, const uint8_t *bytes,
+                                            size_t size, uint64_t *raw);
+
+/* The inverse of smc_value_raw_from_bytes. Returns 1, or 0 with nothing
+ * stored for a bad type, size or pointer, or a `raw` wider than the type. */
+SMC_FORMAT_API int smc_value_raw_to_bytes(smc_value_type type, uint64_t raw, uint8_t *bytes,
+                                          size_t size);
 
 #ifdef __cplusplus
 }
