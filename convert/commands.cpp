@@ -1,0 +1,620 @@
+// smc_convert's commands: decode, encode, read, formats, --help and
+// --version. The first value that cannot be converted ends the run with a
+// message on standard error; what was printed before it stays, nothing
+// follows it. The library does every conversion; this file reads, prints and
+// reports.
+
+#include "commands.h"
+
+#include "io.h"
+#include "text.h"
+
+#include <smc_format.h>
+
+#include <bit>
+#include <cerrno>
+#include <cfloat>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#ifndef SMC_CONVERT_VERSION
+#error "SMC_CONVERT_VERSION must be defined by the build"
+#endif
+
+namespace smc_convert {
+
+namespace {
+
+// Exit statuses, as --help lists them.
+enum exit_status : int {
+    status_ok = 0,
+    status_out_of_range = 1, // out of range without --clamp, or NaN
+    status_usage = 2,        // bad usage, or a value or line that cannot be read
+    status_write_failed = 3, // standard output could not be written
+};
+
+constexpr const char *program = "smc_convert";
+
+constexpr std::string_view usage_text =
+    "Usage: smc_convert decode [--bytes] TYPE RAW...\n"
+    "       smc_convert encode [--bytes] [--clamp] TYPE VALUE...\n"
+    "       smc_convert read\n"
+    "       smc_convert formats\n"
+    "       smc_convert --help | --version\n"
+    "\n"
+    "Converts values of the SMC's numeric types. TYPE is a type code as the SMC\n"
+    "writes it, with or without its trailing blanks: the fixed-point fp1f ...\n"
+    "fpf1 and sp0f ... spf0, the integers ui8, ui16, ui32, si8, si16, si32, and\n"
+    "flag, flt and ioft, as 'smc_convert formats' lists them.\n"
+    "\n"
+    "  decode   prints the value of each RAW, the value's bits as a hexadecimal\n"
+    "           number: 1 to 2 x size digits, optionally after 0x. flt prints\n"
+    "           the shortest decimal that reads back as the same float, with an\n"
+    "           exponent below 1e-6 and from 1e21; every other type its exact\n"
+    "           decimal.\n"
+    "  encode   prints the raw value of each VALUE, a decimal number, as 0x and\n"
+    "           2 x size hexadecimal digits: the value of the type nearest to\n"
+    "           the decimal as written, ties to even. A VALUE whose nearest\n"
+    "           value lies outside the type's range is an error.\n"
+    "  --clamp  prints the nearest end of the range instead, with a warning.\n"
+    "  --bytes  RAW, and encode's output, are the bytes in the order the SMC\n"
+    "           delivers them: two hexadecimal digits a byte, together or\n"
+    "           separated by blanks (flt 30 is 00 00 F0 41).\n"
+    "  read     converts a dump on standard input, one key a line, as\n"
+    "           KEY TYPE BYTES, and prints KEY, TYPE and the value; a type that\n"
+    "           is not numeric is skipped with a warning.\n"
+    "  formats  lists every type with its size, byte order, sign, range and\n"
+    "           resolution.\n"
+    "  --       ends the options.\n"
+    "\n"
+    "With no RAW or VALUE, the values are read from standard input, one per\n"
+    "line; blanks around a value and blank lines are ignored. A line may hold\n"
+    "4096 characters besides those blanks.\n"
+    "\n"
+    "Exit status: 0 when every value was converted; 1 when a value is out of\n"
+    "range (without --clamp) or NaN; 2 for a usage error or a value or line\n"
+    "that cannot be read; 3 when standard output cannot be written.\n";
+
+// Standard output and input, one of each for the run.
+output out;
+line_reader reader;
+
+// Where a value came from, for messages: an argument, or a line of input.
+struct origin {
+    long line; // 0 for an argument
+};
+
+// Writes `text` to standard error so that no byte of it can act on a
+// terminal: printable ASCII as it is, anything else as \xHH.
+void put_escaped(std::string_view text) {
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\\') {
+            std::fputs("\\\\", stderr);
+        } else if (byte >= 0x20 && byte < 0x7F) {
+            std::fputc(c, stderr);
+        } else {
+            std::fprintf(stderr, "\\x%02X", static_cast<unsigned>(byte));
+        }
+    }
+}
+
+// "smc_convert: [warning: ][line N: ]" and then the caller's text. Standard
+// output is written first, so that on a terminal the message follows the
+// values printed before it.
+void begin_message(const origin &from, bool warning = false) {
+    flush(out);
+    std::fprintf(stderr, "%s: %s", program, warning ? "warning: " : "");
+    if (from.line > 0) {
+        std::fprintf(stderr, "line %ld: ", from.line);
+    }
+}
+
+// As begin_message, then "'TEXT': ".
+void begin_quoted_message(const origin &from, std::string_view text, bool warning = false) {
+    begin_message(from, warning);
+    std::fputc('\'', stderr);
+    put_escaped(text);
+    std::fputs("': ", stderr);
+}
+
+int usage_error(const char *message, std::string_view subject = {}) {
+    std::fprintf(stderr, "%s: %s", program, message);
+    if (!subject.empty()) {
+        std::fputs(" '", stderr);
+        put_escaped(subject);
+        std::fputc('\'', stderr);
+    }
+    std::fprintf(stderr, "\nTry '%s --help' for more information.\n", program);
+    return status_usage;
+}
+
+std::string_view without_trailing_blanks(std::string_view code) {
+    while (!code.empty() && code.back() == ' ') {
+        code.remove_suffix(1);
+    }
+    return code;
+}
+
+// What one run converts, as the command line asks.
+struct conversion {
+    smc_value_type type;
+    std::string_view name; // its code without trailing blanks, for messages
+    std::size_t size;
+    unsigned fraction_bits; // Y of a value's integer over 2^Y; not for flt
+    bool clamp;
+    bool bytes;
+};
+
+// The type a code names, with what printing and reading need of it.
+bool find_type(std::string_view code, conversion *how) {
+    char terminated[8] = {};
+    if (code.size() >= sizeof terminated) {
+        return false;
+    }
+    std::memcpy(terminated, code.data(), code.size());
+    if (smc_value_type_parse(terminated, &how->type) == 0) {
+        return false;
+    }
+    how->name = without_trailing_blanks(smc_value_type_code(how->type));
+    how->size = smc_value_type_size(how->type);
+    // The library decodes raw 1 to the resolution, 2^-Y.
+    std::uint8_t bytes[SMC_VALUE_MAX_SIZE];
+    double resolution = 0;
+    smc_value_raw_to_bytes(how->type, 1, bytes, how->size);
+    smc_value_decode(how->type, bytes, how->size, &resolution);
+    constexpr int double_bias = 1023;
+    constexpr int mantissa_bits = 52;
+    const auto biased = static_cast<int>(std::bit_cast<std::uint64_t>(resolution) >> mantissa_bits);
+    how->fraction_bits = static_cast<unsigned>(double_bias - biased);
+    return true;
+}
+
+bool is_float(const conversion &how) { return how.type == SMC_TYPE_FLT; }
+
+// A decoded value as decode prints it.
+std::string_view value_text(const conversion &how, double value, char (&text)[decimal_capacity]) {
+    return is_float(how) ? shortest_float(static_cast<float>(value), text)
+                         : exact_decimal(value, text);
+}
+
+// A value's bytes as encode prints them: 0xHH... or, with --bytes, HH HH...
+std::string_view raw_text(const conversion &how, const std::uint8_t *bytes,
+                          char (&text)[decimal_capacity]) {
+    if (how.bytes) {
+        return hex_bytes(bytes, how.size, text);
+    }
+    std::uint64_t raw = 0;
+    smc_value_raw_from_bytes(how.type, bytes, how.size, &raw);
+    return hex_number(raw, how.size, text);
+}
+
+double decoded(const conversion &how, const std::uint8_t *bytes) {
+    double value = 0;
+    smc_value_decode(how.type, bytes, how.size, &value);
+    return value;
+}
+
+// The type's range as "SMALLEST to LARGEST": the values that the library
+// clamps the largest doubles to.
+void put_range(const conversion &how) {
+    std::uint8_t smallest[SMC_VALUE_MAX_SIZE];
+    std::uint8_t largest[SMC_VALUE_MAX_SIZE];
+    smc_value_encode(how.type, -DBL_MAX, smallest, how.size);
+    smc_value_encode(how.type, DBL_MAX, largest, how.size);
+    char text[decimal_capacity];
+    put_escaped(value_text(how, decoded(how, smallest), text));
+    std::fputs(" to ", stderr);
+    put_escaped(value_text(how, decoded(how, largest), text));
+}
+
+void put_size_mismatch(const conversion &how, long count) {
+    std::fprintf(stderr, "%ld byte%s, but %.*s takes %zu\n", count, count == 1 ? "" : "s",
+                 static_cast<int>(how.name.size()), how.name.data(), how.size);
+}
+
+// Prints `text` and a line end; a failed write ends the run.
+int put_line(std::string_view text) {
+    return put(out, text) && put(out, "\n") ? status_ok : status_write_failed;
+}
+
+int decode_one(const conversion &how, std::string_view text, const origin &from) {
+    std::uint8_t bytes[SMC_VALUE_MAX_SIZE];
+    long count = static_cast<long>(how.size);
+    if (how.bytes) {
+        count = parse_bytes(text, bytes, sizeof bytes);
+        if (count < 0) {
+            begin_quoted_message(from, text);
+            std::fputs("not bytes: expected two hexadecimal digits a byte, together or "
+                       "separated by blanks\n",
+                       stderr);
+            return status_usage;
+        }
+    } else {
+        std::uint64_t raw = 0;
+        if (!parse_hex_number(text, 2 * how.size, &raw)) {
+            begin_quoted_message(from, text);
+            std::fprintf(stderr,
+                         "not a raw value: expected 1 to %zu hexadecimal digits, optionally "
+                         "after 0x\n",
+                         2 * how.size);
+            return status_usage;
+        }
+        smc_value_raw_to_bytes(how.type, raw, bytes, how.size);
+    }
+    double value = 0;
+    if (smc_value_decode(how.type, bytes, static_cast<std::size_t>(count), &value) !=
+        SMC_DECODE_OK) {
+        begin_quoted_message(from, text);
+        put_size_mismatch(how, count);
+        return status_usage;
+    }
+    char decimal[decimal_capacity];
+    return put_line(value_text(how, value, decimal));
+}
+
+// The double that stands for the decimal `text` (a decimal number) in
+// `how`'s type: one that the library rounds as it would round the decimal
+// itself. flt is read with strtof, a single rounding to the nearest float;
+// a finite decimal beyond the floats becomes the largest double, which the
+// library clamps.
+double decimal_for_type(const conversion &how, std::string_view text) {
+    if (is_nan_text(text)) {
+        return __builtin_nan("");
+    }
+    if (is_infinity_text(text)) {
+        return text[0] == '-' ? -__builtin_inf() : __builtin_inf();
+    }
+    if (is_float(how)) {
+        // The program never sets a locale, so strtof reads a point.
+        char terminated[line_capacity + 1];
+        std::memcpy(terminated, text.data(), text.size());
+        terminated[text.size()] = '\0';
+        const float value = std::strtof(terminated, nullptr);
+        if (value == __builtin_inff() || value == -__builtin_inff()) {
+            return value < 0 ? -DBL_MAX : DBL_MAX;
+        }
+        return value;
+    }
+    return representative(scale_decimal(text, how.fraction_bits), how.fraction_bits);
+}
+
+int encode_one(const conversion &how, std::string_view text, const origin &from) {
+    if (!is_decimal_number(text)) {
+        begin_quoted_message(from, text);
+        std::fputs("not a number: expected a decimal number such as 25, -10.5 or 1.5e3\n", stderr);
+        return status_usage;
+    }
+    std::uint8_t bytes[SMC_VALUE_MAX_SIZE];
+    const smc_encode_result result =
+        smc_value_encode(how.type, decimal_for_type(how, text), bytes, how.size);
+    switch (result) {
+    case SMC_ENCODE_EXACT:
+    case SMC_ENCODE_ROUNDED:
+        break;
+    case SMC_ENCODE_CLAMPED: {
+        begin_quoted_message(from, text, how.clamp);
+        std::fprintf(stderr, "outside the %.*s range (", static_cast<int>(how.name.size()),
+                     how.name.data());
+        put_range(how);
+        if (!how.clamp) {
+            std::fputs("); --clamp would take the nearest end\n", stderr);
+            return status_out_of_range;
+        }
+        char clamped[decimal_capacity];
+        const std::string_view clamped_text = raw_text(how, bytes, clamped);
+        std::fprintf(stderr, "); clamped to %.*s\n", static_cast<int>(clamped_text.size()),
+                     clamped_text.data());
+        break;
+    }
+    case SMC_ENCODE_NOT_A_NUMBER:
+        begin_quoted_message(from, text);
+        std::fprintf(stderr, "NaN has no %.*s value\n", static_cast<int>(how.name.size()),
+                     how.name.data());
+        return status_out_of_range;
+    case SMC_ENCODE_BAD_FORMAT:
+    case SMC_ENCODE_BAD_SIZE:
+    case SMC_ENCODE_RESULT_MAX_ENUM:
+        // The type and its size came from the library, so this cannot happen.
+        std::fprintf(stderr, "%s: internal error: %.*s refused\n", program,
+                     static_cast<int>(how.name.size()), how.name.data());
+        std::abort();
+    }
+    char raw[decimal_capacity];
+    return put_line(raw_text(how, bytes, raw));
+}
+
+using value_converter = int (*)(const conversion &, std::string_view, const origin &);
+
+int convert_arguments(const conversion &how, value_converter convert, int count, char **values) {
+    for (int i = 0; i < count; ++i) {
+        const std::string_view value = values[i];
+        if (value.size() > line_capacity) {
+            begin_message(origin{0});
+            std::fprintf(stderr, "a value of %zu characters: no value needs more than %zu\n",
+                         value.size(), line_capacity);
+            return status_usage;
+        }
+        const int status = convert(how, value, origin{0});
+        if (status != status_ok) {
+            return status;
+        }
+    }
+    return status_ok;
+}
+
+// Hands each nonblank line of standard input to `convert_line` until one
+// fails, and reports what ends the input early.
+template <typename LineConverter> int convert_lines(LineConverter convert_line) {
+    start_reading(reader, 0);
+    for (;;) {
+        std::string_view line;
+        switch (next_line(reader, out, &line)) {
+        case line_status::line:
+            if (!line.empty()) {
+                const int status = convert_line(line, origin{reader.line_number});
+                if (status != status_ok) {
+                    return status;
+                }
+            }
+            break;
+        case line_status::end:
+            return status_ok;
+        case line_status::too_long:
+            begin_message(origin{reader.line_number});
+            std::fprintf(stderr, "a line of more than %zu characters: no value needs more\n",
+                         line_capacity);
+            return status_usage;
+        case line_status::read_error:
+            begin_message(origin{0});
+            std::fprintf(stderr, "cannot read standard input: %s\n", std::strerror(reader.error));
+            return status_usage;
+        case line_status::write_error:
+            return status_write_failed;
+        }
+    }
+}
+
+// decode [--bytes] TYPE RAW... and encode [--bytes] [--clamp] TYPE VALUE...;
+// `arguments` start after the command's name.
+int run_conversion(std::string_view command, int count, char **arguments) {
+    const bool encoding = command == "encode";
+    conversion how{};
+    int next = 0;
+    for (; next < count && std::strncmp(arguments[next], "--", 2) == 0; ++next) {
+        const std::string_view option = arguments[next];
+        if (option == "--") {
+            ++next;
+            break;
+        }
+        if (encoding && option == "--clamp") {
+            how.clamp = true;
+        } else if (option == "--bytes") {
+            how.bytes = true;
+        } else {
+            return usage_error("unknown option", option);
+        }
+    }
+    if (next == count) {
+        return usage_error(encoding ? "encode: missing TYPE" : "decode: missing TYPE");
+    }
+    if (!find_type(arguments[next], &how)) {
+        std::fprintf(stderr, "%s: unknown type '", program);
+        put_escaped(arguments[next]);
+        std::fprintf(stderr,
+                     "': expected a numeric type code such as sp78, flt or ui16\n"
+                     "Try '%s formats' for the list.\n",
+                     program);
+        return status_usage;
+    }
+    ++next;
+    const value_converter convert = encoding ? encode_one : decode_one;
+    if (next == count) {
+        return convert_lines([&how, convert](std::string_view line, const origin &from) {
+            return convert(how, line, from);
+        });
+    }
+    return convert_arguments(how, convert, count - next, arguments + next);
+}
+
+// One line of a dump: KEY TYPE BYTES, printed as KEY, TYPE and the value.
+int read_dump_line(std::string_view line, const origin &from) {
+    dump_line fields{};
+    if (!split_dump_line(line, &fields)) {
+        begin_quoted_message(from, line);
+        std::fputs("not a dump line: expected KEY TYPE BYTES, separated by blanks\n", stderr);
+        return status_usage;
+    }
+    if (!is_key(fields.key)) {
+        begin_quoted_message(from, fields.key);
+        std::fputs("not a key: expected four printable characters\n", stderr);
+        return status_usage;
+    }
+    std::uint8_t bytes[SMC_VALUE_MAX_SIZE];
+    const long count = parse_bytes(fields.bytes, bytes, sizeof bytes);
+    if (count < 0) {
+        begin_quoted_message(from, fields.bytes);
+        std::fputs("not bytes: expected two hexadecimal digits a byte, together or separated "
+                   "by blanks\n",
+                   stderr);
+        return status_usage;
+    }
+    conversion how{};
+    if (!find_type(fields.type, &how)) {
+        begin_message(from, true);
+        std::fputc('\'', stderr);
+        put_escaped(fields.type);
+        std::fputs("' is not a numeric type; skipped\n", stderr);
+        return status_ok;
+    }
+    double value = 0;
+    if (smc_value_decode(how.type, bytes, static_cast<std::size_t>(count), &value) !=
+        SMC_DECODE_OK) {
+        begin_quoted_message(from, fields.key);
+        put_size_mismatch(how, count);
+        return status_usage;
+    }
+    char decimal[decimal_capacity];
+    const bool written = put(out, fields.key) && put(out, "  ") &&
+                         put(out, smc_value_type_code(how.type)) && put(out, "  ");
+    return written ? put_line(value_text(how, value, decimal)) : status_write_failed;
+}
+
+// The formats table: a row per type, two blanks between columns; the code,
+// byte order and sign to the left, the numbers to the right.
+constexpr int table_columns = 7;
+constexpr bool left_aligned[table_columns] = {true, false, true, true, false, false, false};
+
+bool put_table_row(const std::string_view (&cells)[table_columns],
+                   const std::size_t (&widths)[table_columns]) {
+    bool written = true;
+    for (int column = 0; column < table_columns; ++column) {
+        const std::size_t padding = widths[column] - cells[column].size();
+        written = written && (column == 0 || put(out, "  "));
+        for (std::size_t i = 0; written && !left_aligned[column] && i < padding; ++i) {
+            written = put(out, " ");
+        }
+        written = written && put(out, cells[column]);
+        const bool last = column == table_columns - 1;
+        for (std::size_t i = 0; written && left_aligned[column] && !last && i < padding; ++i) {
+            written = put(out, " ");
+        }
+    }
+    return written && put(out, "\n");
+}
+
+int list_formats() {
+    // The family as fpXY then spXY, each kept where the library accepts it,
+    // then the other types.
+    constexpr int family_size = 31;
+    constexpr const char *others[] = {"ui8", "ui16", "ui32", "si8", "si16", "si32",
+                                      "flag", "flt", "ioft"};
+    constexpr int type_count = family_size + sizeof others / sizeof others[0];
+    struct row {
+        char size[4];
+        char smallest[decimal_capacity];
+        char largest[decimal_capacity];
+        char resolution[decimal_capacity];
+        std::string_view cells[table_columns];
+    };
+    static row rows[type_count];
+    int found = 0;
+    const auto add = [&found](const conversion &how) {
+        row &r = rows[found++];
+        std::uint8_t bytes[SMC_VALUE_MAX_SIZE];
+        std::snprintf(r.size, sizeof r.size, "%zu", how.size);
+        smc_value_raw_to_bytes(how.type, 1, bytes, how.size);
+        const char *order = how.size == 1 ? "-" : bytes[0] == 1 ? "little-endian" : "big-endian";
+        const double resolution = decoded(how, bytes);
+        const int top_bit = static_cast<int>(8 * how.size - 1);
+        smc_value_raw_to_bytes(how.type, std::uint64_t{1} << top_bit, bytes, how.size);
+        const char *sign = __builtin_signbit(decoded(how, bytes)) ? "signed" : "unsigned";
+        std::uint8_t smallest[SMC_VALUE_MAX_SIZE];
+        std::uint8_t largest[SMC_VALUE_MAX_SIZE];
+        smc_value_encode(how.type, -DBL_MAX, smallest, how.size);
+        smc_value_encode(how.type, DBL_MAX, largest, how.size);
+        r.cells[0] = smc_value_type_code(how.type);
+        r.cells[1] = r.size;
+        r.cells[2] = order;
+        r.cells[3] = sign;
+        r.cells[4] = value_text(how, decoded(how, smallest), r.smallest);
+        r.cells[5] = value_text(how, decoded(how, largest), r.largest);
+        r.cells[6] = is_float(how) ? "-" : exact_decimal(resolution, r.resolution);
+    };
+    const char digits[] = "0123456789abcdef";
+    for (const char *prefix : {"fp", "sp"}) {
+        for (int integer = 0; integer < 16; ++integer) {
+            for (int fraction = 0; fraction < 16; ++fraction) {
+                const char code[5] = {prefix[0], prefix[1], digits[integer], digits[fraction],
+                                      '\0'};
+                conversion how{};
+                if (found < family_size && find_type(code, &how)) {
+                    add(how);
+                }
+            }
+        }
+    }
+    for (const char *code : others) {
+        conversion how{};
+        if (found < type_count && find_type(code, &how)) {
+            add(how);
+        }
+    }
+    const std::string_view headings[table_columns] = {
+        "type", "size", "order", "sign", "smallest", "largest", "resolution"};
+    std::size_t widths[table_columns] = {};
+    const auto widen = [&widths](const std::string_view (&cells)[table_columns]) {
+        for (int column = 0; column < table_columns; ++column) {
+            widths[column] = cells[column].size() > widths[column] ? cells[column].size()
+                                                                    : widths[column];
+        }
+    };
+    widen(headings);
+    for (int i = 0; i < found; ++i) {
+        widen(rows[i].cells);
+    }
+    bool written = put_table_row(headings, widths);
+    for (int i = 0; written && i < found; ++i) {
+        written = put_table_row(rows[i].cells, widths);
+    }
+    return written ? status_ok : status_write_failed;
+}
+
+int run_command(int argc, char **argv) {
+    if (argc < 2) {
+        return usage_error("missing command: decode, encode, read or formats");
+    }
+    const std::string_view command = argv[1];
+    const bool takes_arguments = command == "decode" || command == "encode";
+    if (!takes_arguments && argc > 2) {
+        const bool known = command == "--help" || command == "--version" || command == "read" ||
+                           command == "formats";
+        if (known) {
+            char message[64];
+            std::snprintf(message, sizeof message, "%s: unexpected argument", argv[1]);
+            return usage_error(message, argv[2]);
+        }
+    }
+    if (command == "--help") {
+        return put(out, usage_text) ? status_ok : status_write_failed;
+    }
+    if (command == "--version") {
+        return put(out, program) && put(out, " ") && put(out, SMC_CONVERT_VERSION) &&
+                       put(out, "\n")
+                   ? status_ok
+                   : status_write_failed;
+    }
+    if (takes_arguments) {
+        return run_conversion(command, argc - 2, argv + 2);
+    }
+    if (command == "read") {
+        return convert_lines(read_dump_line);
+    }
+    if (command == "formats") {
+        return list_formats();
+    }
+    return usage_error("unknown command", command);
+}
+
+} // namespace
+
+int run(int argc, char **argv) {
+    out.fd = 1;
+    out.error = 0;
+    out.used = 0;
+    int status = run_command(argc, argv);
+    // Output lost to a full disk or a closed pipe must not pass as success.
+    if (!flush(out)) {
+        std::fprintf(stderr, "%s: cannot write to standard output: %s\n", program,
+                     std::strerror(out.error));
+        if (status == status_ok) {
+            status = status_write_failed;
+        }
+    }
+    return status;
+}
+
+} // namespace smc_convert

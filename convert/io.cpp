@@ -1,0 +1,159 @@
+// Block input and buffered output; see io.h.
+
+#include "io.h"
+
+#include "text.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include <unistd.h>
+
+namespace smc_convert {
+
+namespace {
+
+bool write_all(output &out, const char *data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(out.fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            out.error = errno;
+            return false;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+} // namespace
+
+bool flush(output &out) {
+    if (out.error != 0) {
+        return false;
+    }
+    const std::size_t used = out.used;
+    out.used = 0;
+    return write_all(out, out.buffer, used);
+}
+
+bool put(output &out, std::string_view text) {
+    if (out.error != 0) {
+        return false;
+    }
+    if (text.size() > sizeof out.buffer - out.used) {
+        if (!flush(out)) {
+            return false;
+        }
+        if (text.size() > sizeof out.buffer) {
+            return write_all(out, text.data(), text.size());
+        }
+    }
+    std::memcpy(out.buffer + out.used, text.data(), text.size());
+    out.used += text.size();
+    return true;
+}
+
+void start_reading(line_reader &reader, int fd) {
+    reader.fd = fd;
+    reader.error = 0;
+    reader.line_number = 0;
+    reader.at_end = false;
+    reader.start = 0;
+    reader.end = 0;
+    reader.length = 0;
+    reader.pending_blanks = 0;
+}
+
+namespace {
+
+// Adds part of a line to what is kept of it: leading blanks are dropped,
+// later blanks are kept only once something follows them. Returns false
+// when the line grows beyond line_capacity.
+bool keep(line_reader &reader, std::string_view part) {
+    for (const char c : part) {
+        if (is_blank(c)) {
+            reader.pending_blanks += reader.length > 0 ? 1 : 0;
+            continue;
+        }
+        if (reader.length + reader.pending_blanks + 1 > line_capacity) {
+            return false;
+        }
+        for (; reader.pending_blanks > 0; --reader.pending_blanks) {
+            reader.kept[reader.length++] = ' ';
+        }
+        reader.kept[reader.length++] = c;
+    }
+    return true;
+}
+
+std::string_view take_kept(line_reader &reader) {
+    const std::string_view line(reader.kept, reader.length);
+    reader.length = 0;
+    reader.pending_blanks = 0;
+    return line;
+}
+
+} // namespace
+
+line_status next_line(line_reader &reader, output &out, std::string_view *line) {
+    bool partial = false; // some of this line came from an earlier block
+    for (;;) {
+        const char *const from = reader.block + reader.start;
+        const std::size_t available = reader.end - reader.start;
+        const auto *const newline = static_cast<const char *>(std::memchr(from, '\n', available));
+        if (newline != nullptr) {
+            const std::string_view rest(from, static_cast<std::size_t>(newline - from));
+            reader.start += rest.size() + 1;
+            ++reader.line_number;
+            if (!partial) {
+                // The whole line is in the block: no copy needed.
+                const std::string_view trimmed = trim_blanks(rest);
+                if (trimmed.size() > line_capacity) {
+                    return line_status::too_long;
+                }
+                *line = trimmed;
+                return line_status::line;
+            }
+            if (!keep(reader, rest)) {
+                return line_status::too_long;
+            }
+            *line = take_kept(reader);
+            return line_status::line;
+        }
+        // The line goes on past the block: keep its part, then read more.
+        if (!keep(reader, std::string_view(from, available))) {
+            ++reader.line_number;
+            return line_status::too_long;
+        }
+        partial = partial || available > 0;
+        reader.start = reader.end = 0;
+        if (reader.at_end) {
+            if (!partial) {
+                return line_status::end;
+            }
+            ++reader.line_number; // the last line, without its line end
+            *line = take_kept(reader);
+            return line_status::line;
+        }
+        // Everything read so far has been answered.
+        if (!flush(out)) {
+            return line_status::write_error;
+        }
+        ssize_t count = 0;
+        do {
+            count = ::read(reader.fd, reader.block, sizeof reader.block);
+        } while (count < 0 && errno == EINTR);
+        if (count < 0) {
+            reader.error = errno;
+            return line_status::read_error;
+        }
+        reader.end = static_cast<std::size_t>(count);
+        reader.at_end = count == 0;
+    }
+}
+
+} // namespace smc_convert

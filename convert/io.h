@@ -1,0 +1,65 @@
+// smc_convert's standard input and output: lines read in blocks with
+// read(2), and output collected in a buffer and written with write(2).
+//
+// Output is written when the buffer fills, and before every read that may
+// block: once each complete line read so far has been answered. A script
+// that drives the program line by line thus gets each answer before it
+// sends the next line, while a file or a pipe costs one write per block.
+
+#ifndef SMC_CONVERT_IO_H
+#define SMC_CONVERT_IO_H
+
+#include <cstddef>
+#include <string_view>
+
+namespace smc_convert {
+
+struct output {
+    int fd;
+    int error; // errno of the first failed write; nothing is written after it
+    std::size_t used;
+    char buffer[1 << 16];
+};
+
+// Appends `text`; returns false once a write has failed.
+bool put(output &out, std::string_view text);
+
+// Writes what the buffer holds; returns false once a write has failed.
+bool flush(output &out);
+
+// No value needs more characters than this; a longer line is refused as
+// soon as it is known to be longer, without being read to its end. Blanks
+// around a value do not count.
+constexpr std::size_t line_capacity = 4096;
+
+enum class line_status {
+    line,       // a line, its surrounding blanks and its line end dropped
+    end,        // the end of input
+    too_long,   // more than line_capacity characters besides the blanks around them
+    read_error, // input could not be read; the line it cut short is dropped
+    write_error // output written before a read failed
+};
+
+struct line_reader {
+    int fd;
+    int error;        // errno of a failed read
+    long line_number; // of the line last returned
+    bool at_end;
+    std::size_t start; // unread bytes are block[start, end)
+    std::size_t end;
+    std::size_t length;         // of the part of a line kept in `kept`
+    std::size_t pending_blanks; // blanks after it, kept only if more follows
+    char kept[line_capacity];
+    char block[1 << 16];
+};
+
+// Sets up `reader` to read from `fd`.
+void start_reading(line_reader &reader, int fd);
+
+// Reads the next line into *line, which stays valid until the next call.
+// Flushes `out` before reading from `fd`.
+line_status next_line(line_reader &reader, output &out, std::string_view *line);
+
+} // namespace smc_convert
+
+#endif // SMC_CONVERT_IO_H

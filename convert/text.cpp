@@ -1,0 +1,485 @@
+// Reading and writing the texts of smc_convert; see text.h.
+
+#include "text.h"
+
+#include <bit>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace smc_convert {
+
+namespace {
+
+constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+constexpr int hex_value(char c) {
+    if (is_digit(c)) {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+bool equals_ignoring_case(std::string_view text, std::string_view lowercase) {
+    if (text.size() != lowercase.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c =
+            text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] | 0x20) : text[i];
+        if (c != lowercase[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string_view without_sign(std::string_view text) {
+    if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
+        text.remove_prefix(1);
+    }
+    return text;
+}
+
+constexpr char upper_digits[] = "0123456789ABCDEF";
+
+} // namespace
+
+std::string_view trim_blanks(std::string_view text) {
+    while (!text.empty() && is_blank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && is_blank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+bool parse_hex_number(std::string_view text, std::size_t max_digits, std::uint64_t *number) {
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        text.remove_prefix(2);
+    }
+    if (text.empty() || text.size() > max_digits || max_digits > 16) {
+        return false;
+    }
+    std::uint64_t value = 0;
+    for (const char c : text) {
+        const int digit = hex_value(c);
+        if (digit < 0) {
+            return false;
+        }
+        value = value << 4 | static_cast<std::uint64_t>(digit);
+    }
+    *number = value;
+    return true;
+}
+
+long parse_bytes(std::string_view text, std::uint8_t *bytes, std::size_t capacity) {
+    long count = 0;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (is_blank(text[i])) {
+            ++i;
+            continue;
+        }
+        // A group of pairs, up to the next blank.
+        while (i < text.size() && !is_blank(text[i])) {
+            const int high = hex_value(text[i]);
+            const int low = i + 1 < text.size() ? hex_value(text[i + 1]) : -1;
+            if (high < 0 || low < 0) {
+                return -1;
+            }
+            if (static_cast<std::size_t>(count) < capacity) {
+                bytes[count] = static_cast<std::uint8_t>(high << 4 | low);
+            }
+            ++count;
+            i += 2;
+        }
+    }
+    return count == 0 ? -1 : count;
+}
+
+bool is_nan_text(std::string_view text) { return equals_ignoring_case(without_sign(text), "nan"); }
+
+bool is_infinity_text(std::string_view text) {
+    const std::string_view unsigned_text = without_sign(text);
+    return equals_ignoring_case(unsigned_text, "inf") ||
+           equals_ignoring_case(unsigned_text, "infinity");
+}
+
+bool is_decimal_number(std::string_view text) {
+    if (is_nan_text(text) || is_infinity_text(text)) {
+        return true;
+    }
+    text = without_sign(text);
+    std::size_t i = 0;
+    std::size_t digits = 0;
+    while (i < text.size() && is_digit(text[i])) {
+        ++i;
+        ++digits;
+    }
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        while (i < text.size() && is_digit(text[i])) {
+            ++i;
+            ++digits;
+        }
+    }
+    if (digits == 0) {
+        return false;
+    }
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+            ++i;
+        }
+        const std::size_t exponent_start = i;
+        while (i < text.size() && is_digit(text[i])) {
+            ++i;
+        }
+        if (i == exponent_start) {
+            return false;
+        }
+    }
+    return i == text.size();
+}
+
+namespace {
+
+// The longest fraction scale_decimal keeps digit by digit; smc_convert
+// accepts no longer value. Further digits only tell whether there are any.
+constexpr std::size_t max_fraction_digits = 4096;
+
+// Exponents beyond this put every nonzero decimal far outside or far below
+// every type; it keeps the arithmetic small.
+constexpr long exponent_limit = 100000;
+
+constexpr std::uint64_t two_to_63 = std::uint64_t{1} << 63;
+
+} // namespace
+
+scaled_decimal scale_decimal(std::string_view text, unsigned fraction_bits) {
+    scaled_decimal result{!text.empty() && text[0] == '-', false, 0, fraction_class::none};
+    text = without_sign(text);
+
+    // The digits, without the point, stand for 0.d1d2...dn * 10^point.
+    std::size_t end = 0;
+    while (end < text.size() && (is_digit(text[end]) || text[end] == '.')) {
+        ++end;
+    }
+    const std::string_view mantissa = text.substr(0, end);
+    long exponent = 0;
+    if (end < text.size()) { // e or E, a sign, digits
+        std::size_t i = end + 1;
+        const bool negative_exponent = text[i] == '-';
+        if (text[i] == '+' || text[i] == '-') {
+            ++i;
+        }
+        for (; i < text.size(); ++i) {
+            if (exponent < exponent_limit) {
+                exponent = exponent * 10 + (text[i] - '0');
+            }
+        }
+        exponent = negative_exponent ? -exponent : exponent;
+    }
+    const std::size_t point_at = mantissa.find('.');
+    const std::size_t integer_digits = point_at == std::string_view::npos ? mantissa.size() : point_at;
+    const long point = static_cast<long>(integer_digits) + exponent;
+
+    // Digit i of the digits, the point skipped.
+    const auto digit = [&](std::size_t i) {
+        return mantissa[i < integer_digits ? i : i + 1] - '0';
+    };
+    const std::size_t digit_count =
+        point_at == std::string_view::npos ? mantissa.size() : mantissa.size() - 1;
+
+    // The integer part, saturated once it reaches 2^63.
+    std::uint64_t integer = 0;
+    bool saturated = false;
+    const auto append_digit = [&](int d) {
+        if (integer >= (two_to_63 - static_cast<std::uint64_t>(d)) / 10) {
+            saturated = true;
+        } else {
+            integer = integer * 10 + static_cast<std::uint64_t>(d);
+        }
+    };
+    for (long i = 0; i < point && !saturated; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        if (at < digit_count) {
+            append_digit(digit(at));
+        } else if (integer == 0) {
+            break; // zeros after nothing but zeros
+        } else {
+            append_digit(0);
+        }
+    }
+
+    // The fraction's digits, with the zeros a negative point puts in front.
+    const std::size_t first_fraction_digit = point > 0 ? static_cast<std::size_t>(point) : 0;
+    const std::size_t leading_zeros = point < 0 ? static_cast<std::size_t>(-point) : 0;
+    std::size_t fraction_end = digit_count;
+    while (fraction_end > first_fraction_digit && digit(fraction_end - 1) == 0) {
+        --fraction_end; // trailing zeros change nothing
+    }
+    std::uint64_t carry = 0;
+    if (fraction_end > first_fraction_digit) {
+        // Below 10^-6, times 2^16 or less, the fraction stays under a half.
+        constexpr std::size_t negligible_zeros = 6;
+        if (leading_zeros >= negligible_zeros) {
+            result.fraction = fraction_class::below_half;
+        } else {
+            // Multiply the fraction's digits by 2^fraction_bits, last digit
+            // first: what carries out of the first is the integer part.
+            static_assert(max_fraction_digits + negligible_zeros < 8192);
+            std::uint8_t digits[max_fraction_digits + negligible_zeros];
+            std::size_t count = 0;
+            for (std::size_t i = 0; i < leading_zeros; ++i) {
+                digits[count++] = 0;
+            }
+            bool dropped_nonzero = false;
+            for (std::size_t i = first_fraction_digit; i < fraction_end; ++i) {
+                if (count < sizeof digits) {
+                    digits[count++] = static_cast<std::uint8_t>(digit(i));
+                } else {
+                    dropped_nonzero = true; // fraction_end's digit is nonzero
+                }
+            }
+            for (std::size_t i = count; i-- > 0;) {
+                const std::uint64_t product = (std::uint64_t{digits[i]} << fraction_bits) + carry;
+                digits[i] = static_cast<std::uint8_t>(product % 10);
+                carry = product / 10;
+            }
+            std::size_t nonzero = count;
+            for (std::size_t i = 0; i < count; ++i) {
+                if (digits[i] != 0) {
+                    nonzero = i;
+                    break;
+                }
+            }
+            bool rest_nonzero = dropped_nonzero;
+            for (std::size_t i = 1; i < count && !rest_nonzero; ++i) {
+                rest_nonzero = digits[i] != 0;
+            }
+            if (nonzero == count && !dropped_nonzero) {
+                result.fraction = fraction_class::none;
+            } else if (count == 0 || digits[0] < 5) {
+                result.fraction = fraction_class::below_half;
+            } else if (digits[0] == 5 && !rest_nonzero) {
+                result.fraction = fraction_class::half;
+            } else {
+                result.fraction = fraction_class::above_half;
+            }
+        }
+    }
+
+    // integer * 2^fraction_bits + carry, saturated at 2^63.
+    if (saturated || integer >= (two_to_63 >> fraction_bits)) {
+        result.saturated = true;
+        result.integer = two_to_63;
+        return result;
+    }
+    result.integer = (integer << fraction_bits) + carry;
+    if (result.integer >= two_to_63) {
+        result.saturated = true;
+        result.integer = two_to_63;
+    }
+    return result;
+}
+
+double representative(const scaled_decimal &scaled, unsigned fraction_bits) {
+    constexpr std::uint64_t exact_limit = std::uint64_t{1} << 51;
+    constexpr double offsets[] = {0, 0.25, 0.5, 0.75}; // by fraction_class
+    double magnitude = 0;
+    if (scaled.saturated) {
+        magnitude = __builtin_inf();
+    } else if (scaled.integer < exact_limit) {
+        magnitude = static_cast<double>(scaled.integer) +
+                    offsets[static_cast<int>(scaled.fraction)];
+    } else {
+        magnitude = static_cast<double>(scaled.integer);
+    }
+    // Dividing by a power of two is exact here: nothing comes near underflow.
+    magnitude /= static_cast<double>(std::uint64_t{1} << fraction_bits);
+    return scaled.negative ? -magnitude : magnitude;
+}
+
+std::string_view exact_decimal(double value, char (&out)[decimal_capacity]) {
+    constexpr unsigned fraction_bits = 16;
+    constexpr std::uint64_t fraction_mask = (std::uint64_t{1} << fraction_bits) - 1;
+    const bool negative = value < 0;
+    // Exact: value is a multiple of 2^-16, and the product at most 2^63.
+    const auto scaled = static_cast<std::uint64_t>((negative ? -value : value) * 0x1p16);
+    std::uint64_t integer = scaled >> fraction_bits;
+    std::uint64_t fraction = scaled & fraction_mask;
+
+    char digits[24];
+    std::size_t count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + integer % 10);
+        integer /= 10;
+    } while (integer != 0);
+    std::size_t length = 0;
+    if (negative) {
+        out[length++] = '-';
+    }
+    while (count > 0) {
+        out[length++] = digits[--count];
+    }
+    if (fraction != 0) {
+        out[length++] = '.';
+        // Each step moves one decimal digit above the binary point; a
+        // fraction of 2^-16 ends within 16 digits.
+        while (fraction != 0) {
+            fraction *= 10;
+            out[length++] = static_cast<char>('0' + (fraction >> fraction_bits));
+            fraction &= fraction_mask;
+        }
+    }
+    return {out, length};
+}
+
+std::string_view shortest_float(float value, char (&out)[decimal_capacity]) {
+    const auto bits = std::bit_cast<std::uint32_t>(value);
+    const bool negative = (bits >> 31) != 0;
+    std::size_t length = 0;
+    if (negative) {
+        out[length++] = '-';
+    }
+    const float magnitude = negative ? -value : value;
+    if (magnitude != magnitude) {
+        std::memcpy(out, "nan", 3); // the sign of a NaN means nothing
+        return {out, 3};
+    }
+    if (magnitude == __builtin_inff()) {
+        std::memcpy(out + length, "inf", 3);
+        return {out, length + 3};
+    }
+    if (magnitude == 0) {
+        out[length++] = '0';
+        return {out, length};
+    }
+    // The fewest significant digits that read back as the same float: a
+    // float needs at most nine. The program never sets a locale, so
+    // printf writes a point and strtof reads one.
+    char scientific[32];
+    constexpr int max_precision = 8;
+    for (int precision = 0; precision <= max_precision; ++precision) {
+        std::snprintf(scientific, sizeof scientific, "%.*e", precision,
+                      static_cast<double>(magnitude));
+        if (std::strtof(scientific, nullptr) == magnitude) {
+            break;
+        }
+    }
+    // "d.ddde+XX": the digits without the point, trailing zeros dropped,
+    // and the exponent.
+    char digits[16];
+    std::size_t count = 0;
+    const char *c = scientific;
+    for (; *c != 'e'; ++c) {
+        if (*c != '.') {
+            digits[count++] = *c;
+        }
+    }
+    while (count > 1 && digits[count - 1] == '0') {
+        --count;
+    }
+    const long exponent = std::strtol(c + 1, nullptr, 10);
+
+    constexpr long lowest_positional = -6;
+    constexpr long highest_positional = 20;
+    if (exponent < lowest_positional || exponent > highest_positional) {
+        out[length++] = digits[0];
+        if (count > 1) {
+            out[length++] = '.';
+            for (std::size_t i = 1; i < count; ++i) {
+                out[length++] = digits[i];
+            }
+        }
+        const int written = std::snprintf(out + length, decimal_capacity - length, "e%+03ld",
+                                          exponent);
+        return {out, length + static_cast<std::size_t>(written)};
+    }
+    if (exponent < 0) {
+        out[length++] = '0';
+        out[length++] = '.';
+        for (long i = -1; i > exponent; --i) {
+            out[length++] = '0';
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            out[length++] = digits[i];
+        }
+        return {out, length};
+    }
+    const auto integer_digits = static_cast<std::size_t>(exponent) + 1;
+    for (std::size_t i = 0; i < integer_digits; ++i) {
+        out[length++] = i < count ? digits[i] : '0';
+    }
+    if (count > integer_digits) {
+        out[length++] = '.';
+        for (std::size_t i = integer_digits; i < count; ++i) {
+            out[length++] = digits[i];
+        }
+    }
+    return {out, length};
+}
+
+std::string_view hex_number(std::uint64_t raw, std::size_t count, char (&out)[decimal_capacity]) {
+    out[0] = '0';
+    out[1] = 'x';
+    const std::size_t digits = 2 * count;
+    for (std::size_t i = 0; i < digits; ++i) {
+        out[2 + i] = upper_digits[(raw >> (4 * (digits - 1 - i))) & 0xF];
+    }
+    return {out, 2 + digits};
+}
+
+std::string_view hex_bytes(const std::uint8_t *bytes, std::size_t count,
+                           char (&out)[decimal_capacity]) {
+    std::size_t length = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i > 0) {
+            out[length++] = ' ';
+        }
+        out[length++] = upper_digits[bytes[i] >> 4];
+        out[length++] = upper_digits[bytes[i] & 0xF];
+    }
+    return {out, length};
+}
+
+bool split_dump_line(std::string_view line, dump_line *fields) {
+    const auto next_field = [&line]() {
+        line = trim_blanks(line);
+        std::size_t end = 0;
+        while (end < line.size() && !is_blank(line[end])) {
+            ++end;
+        }
+        const std::string_view field = line.substr(0, end);
+        line.remove_prefix(end);
+        return field;
+    };
+    fields->key = next_field();
+    fields->type = next_field();
+    fields->bytes = trim_blanks(line);
+    return !fields->key.empty() && !fields->type.empty() && !fields->bytes.empty();
+}
+
+bool is_key(std::string_view text) {
+    constexpr std::size_t key_length = 4;
+    if (text.size() != key_length) {
+        return false;
+    }
+    for (const char c : text) {
+        if (c <= ' ' || c > '~') {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace smc_convert

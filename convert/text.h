@@ -1,0 +1,100 @@
+// The texts smc_convert reads and writes: hexadecimal numbers and bytes,
+// decimal numbers read exactly, dump lines, and the decimal and hexadecimal
+// forms of values. Pure functions over text; nothing here reads or writes a
+// file or converts a value (the library does that).
+
+#ifndef SMC_CONVERT_TEXT_H
+#define SMC_CONVERT_TEXT_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace smc_convert {
+
+// The blanks around values and between a dump line's fields.
+constexpr bool is_blank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+
+std::string_view trim_blanks(std::string_view text);
+
+// One to `max_digits` hexadecimal digits of either case, optionally after
+// 0x or 0X.
+bool parse_hex_number(std::string_view text, std::size_t max_digits, std::uint64_t *number);
+
+// Bytes as two hexadecimal digits each, written together or in groups
+// separated by blanks ("00 00 f0 41", "0000f041", "0000 f041"). Returns the
+// number of bytes written, storing the first `capacity` of them, or -1 when
+// the text is not such bytes (an odd group, a character that is no digit,
+// nothing at all).
+long parse_bytes(std::string_view text, std::uint8_t *bytes, std::size_t capacity);
+
+// A decimal number as C writes it: an optional sign, digits with an
+// optional point (at least one digit), an optional exponent; or nan, inf or
+// infinity in any case. Hexadecimal floats, nan(...) and blanks are not.
+bool is_decimal_number(std::string_view text);
+
+// Where a decimal lies between two neighbouring integers.
+enum class fraction_class { none, below_half, half, above_half };
+
+// The exact value of a decimal number times 2^fraction_bits, as its
+// integer part and the class of its fraction. `saturated` says that the
+// integer part is 2^63 or more, which no type holds.
+struct scaled_decimal {
+    bool negative;
+    bool saturated;
+    std::uint64_t integer;
+    fraction_class fraction;
+};
+
+// Scales the finite decimal `text` (is_decimal_number accepted it, and it is
+// no nan or infinity) by 2^fraction_bits, for fraction_bits <= 16, exactly,
+// whatever its number of digits.
+scaled_decimal scale_decimal(std::string_view text, unsigned fraction_bits);
+
+// A double that rounds as `scaled` does: the same nearest integer, ties to
+// even, and exact when it is. Exact while the integer part is below 2^51;
+// beyond, the integer part's nearest double. Divided by 2^fraction_bits.
+double representative(const scaled_decimal &scaled, unsigned fraction_bits);
+
+// Whether `text`, a decimal number, is nan, inf or infinity.
+bool is_nan_text(std::string_view text);
+bool is_infinity_text(std::string_view text);
+
+// Decimal and hexadecimal forms, written into `out` (which has room for
+// `decimal_capacity` characters) and returned as its start.
+constexpr std::size_t decimal_capacity = 64;
+
+// The exact decimal of `value`, a multiple of 2^-16 of magnitude 2^63 or
+// less: a minus sign when negative, the integer part, and a point and the
+// digits needed when there is a fraction. No exponent, no trailing zero.
+std::string_view exact_decimal(double value, char (&out)[decimal_capacity]);
+
+// The shortest decimal that reads back as the same float: positional from
+// 1e-6 to below 1e21 (30, 0.1, 16777216), otherwise d.ddde+XX with at least
+// two exponent digits (1e-45, 3.4028235e+38); inf, -inf, nan and -0 as such.
+std::string_view shortest_float(float value, char (&out)[decimal_capacity]);
+
+// `count` bytes' worth of `raw` as 0x and 2 x count uppercase digits.
+std::string_view hex_number(std::uint64_t raw, std::size_t count, char (&out)[decimal_capacity]);
+
+// Bytes as uppercase pairs separated by single blanks ("00 00 F0 41").
+std::string_view hex_bytes(const std::uint8_t *bytes, std::size_t count,
+                           char (&out)[decimal_capacity]);
+
+// A dump line "KEY TYPE BYTES", its fields separated by blanks; BYTES is the
+// rest of the line. Returns false when a field is missing.
+struct dump_line {
+    std::string_view key;
+    std::string_view type;
+    std::string_view bytes;
+};
+bool split_dump_line(std::string_view line, dump_line *fields);
+
+// A key: four printable characters other than blanks ("TC0P", "#KEY").
+bool is_key(std::string_view text);
+
+} // namespace smc_convert
+
+#endif // SMC_CONVERT_TEXT_H
