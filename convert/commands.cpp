@@ -490,8 +490,8 @@ int list_formats() {
     // The family as fpXY then spXY, each kept where the library accepts it,
     // then the other types.
     constexpr int family_size = 31;
-    constexpr const char *others[] = {"ui8", "ui16", "ui32", "si8", "si16", "si32",
-                                      "flag", "flt", "ioft"};
+    constexpr const char *others[] = {"ui8",  "ui16", "ui32", "si8", "si16",
+                                      "si32", "flag", "flt",  "ioft"};
     constexpr int type_count = family_size + sizeof others / sizeof others[0];
     struct row {
         char size[4];
@@ -500,9 +500,9 @@ int list_formats() {
         char resolution[decimal_capacity];
         std::string_view cells[table_columns];
     };
-    static row rows[type_count];
+    row rows[type_count];
     int found = 0;
-    const auto add = [&found](const conversion &how) {
+    const auto add = [&found, &rows](const conversion &how) {
         row &r = rows[found++];
         std::uint8_t bytes[SMC_VALUE_MAX_SIZE];
         std::snprintf(r.size, sizeof r.size, "%zu", how.size);
@@ -543,13 +543,13 @@ int list_formats() {
             add(how);
         }
     }
-    const std::string_view headings[table_columns] = {
-        "type", "size", "order", "sign", "smallest", "largest", "resolution"};
+    const std::string_view headings[table_columns] = {"type",     "size",    "order",     "sign",
+                                                      "smallest", "largest", "resolution"};
     std::size_t widths[table_columns] = {};
-    const auto widen = [&widths](const std::string_view (&cells)[table_columns]) {
+    const auto widen = [&widths](const std::string_view(&cells)[table_columns]) {
         for (int column = 0; column < table_columns; ++column) {
-            widths[column] = cells[column].size() > widths[column] ? cells[column].size()
-                                                                    : widths[column];
+            widths[column] =
+                cells[column].size() > widths[column] ? cells[column].size() : widths[column];
         }
     };
     widen(headings);
@@ -582,8 +582,7 @@ int run_command(int argc, char **argv) {
         return put(out, usage_text) ? status_ok : status_write_failed;
     }
     if (command == "--version") {
-        return put(out, program) && put(out, " ") && put(out, SMC_CONVERT_VERSION) &&
-                       put(out, "\n")
+        return put(out, program) && put(out, " ") && put(out, SMC_CONVERT_VERSION) && put(out, "\n")
                    ? status_ok
                    : status_write_failed;
     }

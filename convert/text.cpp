@@ -189,7 +189,8 @@ scaled_decimal scale_decimal(std::string_view text, unsigned fraction_bits) {
         exponent = negative_exponent ? -exponent : exponent;
     }
     const std::size_t point_at = mantissa.find('.');
-    const std::size_t integer_digits = point_at == std::string_view::npos ? mantissa.size() : point_at;
+    const std::size_t integer_digits =
+        point_at == std::string_view::npos ? mantissa.size() : point_at;
     const long point = static_cast<long>(integer_digits) + exponent;
 
     // Digit i of the digits, the point skipped.
@@ -299,8 +300,8 @@ double representative(const scaled_decimal &scaled, unsigned fraction_bits) {
     if (scaled.saturated) {
         magnitude = __builtin_inf();
     } else if (scaled.integer < exact_limit) {
-        magnitude = static_cast<double>(scaled.integer) +
-                    offsets[static_cast<int>(scaled.fraction)];
+        magnitude =
+            static_cast<double>(scaled.integer) + offsets[static_cast<int>(scaled.fraction)];
     } else {
         magnitude = static_cast<double>(scaled.integer);
     }
@@ -401,8 +402,8 @@ std::string_view shortest_float(float value, char (&out)[decimal_capacity]) {
                 out[length++] = digits[i];
             }
         }
-        const int written = std::snprintf(out + length, decimal_capacity - length, "e%+03ld",
-                                          exponent);
+        const int written =
+            std::snprintf(out + length, decimal_capacity - length, "e%+03ld", exponent);
         return {out, length + static_cast<std::size_t>(written)};
     }
     if (exponent < 0) {
