@@ -176,14 +176,13 @@ bool find_type(std::string_view code, conversion *how) {
 bool is_float(const conversion &how) { return how.type == SMC_TYPE_FLT; }
 
 // A decoded value as decode prints it.
-std::string_view value_text(const conversion &how, double value, char (&text)[decimal_capacity]) {
+std::string_view value_text(const conversion &how, double value, char *text) {
     return is_float(how) ? shortest_float(static_cast<float>(value), text)
                          : exact_decimal(value, text);
 }
 
 // A value's bytes as encode prints them: 0xHH... or, with --bytes, HH HH...
-std::string_view raw_text(const conversion &how, const std::uint8_t *bytes,
-                          char (&text)[decimal_capacity]) {
+std::string_view raw_text(const conversion &how, const std::uint8_t *bytes, char *text) {
     if (how.bytes) {
         return hex_bytes(bytes, how.size, text);
     }
@@ -216,9 +215,17 @@ void put_size_mismatch(const conversion &how, long count) {
                  static_cast<int>(how.name.size()), how.name.data(), how.size);
 }
 
-// Prints `text` and a line end; a failed write ends the run.
-int put_line(std::string_view text) {
-    return put(out, text) && put(out, "\n") ? status_ok : status_write_failed;
+// Prints what `format` writes (at most decimal_capacity characters, into
+// the output buffer itself) and a line end; a failed write ends the run.
+template <typename Formatter> int put_line(Formatter format) {
+    char *const at = room(out, decimal_capacity + 1);
+    if (at == nullptr) {
+        return status_write_failed;
+    }
+    const std::size_t length = format(at).size();
+    at[length] = '\n';
+    out.used += length + 1;
+    return status_ok;
 }
 
 int decode_one(const conversion &how, std::string_view text, const origin &from) {
@@ -252,8 +259,7 @@ int decode_one(const conversion &how, std::string_view text, const origin &from)
         put_size_mismatch(how, count);
         return status_usage;
     }
-    char decimal[decimal_capacity];
-    return put_line(value_text(how, value, decimal));
+    return put_line([&how, value](char *text) { return value_text(how, value, text); });
 }
 
 // The double that stands for the decimal `text` (a decimal number) in
@@ -283,14 +289,19 @@ double decimal_for_type(const conversion &how, std::string_view text) {
 }
 
 int encode_one(const conversion &how, std::string_view text, const origin &from) {
-    if (!is_decimal_number(text)) {
+    scaled_decimal scaled{};
+    double value = 0;
+    if (!is_float(how) && scale_short_decimal(text, how.fraction_bits, &scaled)) {
+        value = representative(scaled, how.fraction_bits);
+    } else if (is_decimal_number(text)) {
+        value = decimal_for_type(how, text);
+    } else {
         begin_quoted_message(from, text);
         std::fputs("not a number: expected a decimal number such as 25, -10.5 or 1.5e3\n", stderr);
         return status_usage;
     }
     std::uint8_t bytes[SMC_VALUE_MAX_SIZE];
-    const smc_encode_result result =
-        smc_value_encode(how.type, decimal_for_type(how, text), bytes, how.size);
+    const smc_encode_result result = smc_value_encode(how.type, value, bytes, how.size);
     switch (result) {
     case SMC_ENCODE_EXACT:
     case SMC_ENCODE_ROUNDED:
@@ -323,8 +334,7 @@ int encode_one(const conversion &how, std::string_view text, const origin &from)
                      static_cast<int>(how.name.size()), how.name.data());
         std::abort();
     }
-    char raw[decimal_capacity];
-    return put_line(raw_text(how, bytes, raw));
+    return put_line([&how, &bytes](char *text) { return raw_text(how, bytes, text); });
 }
 
 using value_converter = int (*)(const conversion &, std::string_view, const origin &);
@@ -457,10 +467,10 @@ int read_dump_line(std::string_view line, const origin &from) {
         put_size_mismatch(how, count);
         return status_usage;
     }
-    char decimal[decimal_capacity];
     const bool written = put(out, fields.key) && put(out, "  ") &&
                          put(out, smc_value_type_code(how.type)) && put(out, "  ");
-    return written ? put_line(value_text(how, value, decimal)) : status_write_failed;
+    return written ? put_line([&how, value](char *text) { return value_text(how, value, text); })
+                   : status_write_failed;
 }
 
 // The formats table: a row per type, two blanks between columns; the code,

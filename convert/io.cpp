@@ -57,6 +57,13 @@ bool put(output &out, std::string_view text) {
     return true;
 }
 
+char *room(output &out, std::size_t size) {
+    if (size > sizeof out.buffer - out.used && !flush(out)) {
+        return nullptr;
+    }
+    return out.error != 0 ? nullptr : out.buffer + out.used;
+}
+
 void start_reading(line_reader &reader, int fd) {
     reader.fd = fd;
     reader.error = 0;

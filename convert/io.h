@@ -24,6 +24,11 @@ struct output {
 // Appends `text`; returns false once a write has failed.
 bool put(output &out, std::string_view text);
 
+// Room for `size` more bytes at the end of the buffer, which is written
+// out first if need be; the caller fills it and adds to `used`. nullptr
+// once a write has failed. `size` must not exceed the buffer.
+char *room(output &out, std::size_t size);
+
 // Writes what the buffer holds; returns false once a write has failed.
 bool flush(output &out);
 

@@ -2,6 +2,7 @@
 
 #include "text.h"
 
+#include <array>
 #include <bit>
 #include <cstdio>
 #include <cstdlib>
@@ -13,18 +14,20 @@ namespace {
 
 constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-constexpr int hex_value(char c) {
-    if (is_digit(c)) {
-        return c - '0';
+// The value of each hexadecimal digit of either case; -1 for any other
+// character.
+constexpr std::array<std::int8_t, 256> hex_values = [] {
+    std::array<std::int8_t, 256> values{};
+    for (int c = 0; c < 256; ++c) {
+        values[c] = c >= '0' && c <= '9'   ? static_cast<std::int8_t>(c - '0')
+                    : c >= 'a' && c <= 'f' ? static_cast<std::int8_t>(c - 'a' + 10)
+                    : c >= 'A' && c <= 'F' ? static_cast<std::int8_t>(c - 'A' + 10)
+                                           : std::int8_t{-1};
     }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
+    return values;
+}();
+
+constexpr int hex_value(char c) { return hex_values[static_cast<unsigned char>(c)]; }
 
 bool equals_ignoring_case(std::string_view text, std::string_view lowercase) {
     if (text.size() != lowercase.size()) {
@@ -293,6 +296,71 @@ scaled_decimal scale_decimal(std::string_view text, unsigned fraction_bits) {
     return result;
 }
 
+bool scale_short_decimal(std::string_view text, unsigned fraction_bits, scaled_decimal *scaled) {
+    // At most 14 significant digits, so that digits * 2^16 stays below
+    // 2^63, and at most 18 after the point, so that 10^places fits too.
+    constexpr int max_significant_digits = 14;
+    constexpr int max_places = 18;
+    constexpr std::uint64_t powers_of_ten[max_places + 1] = {1ULL,
+                                                             10ULL,
+                                                             100ULL,
+                                                             1000ULL,
+                                                             10000ULL,
+                                                             100000ULL,
+                                                             1000000ULL,
+                                                             10000000ULL,
+                                                             100000000ULL,
+                                                             1000000000ULL,
+                                                             10000000000ULL,
+                                                             100000000000ULL,
+                                                             1000000000000ULL,
+                                                             10000000000000ULL,
+                                                             100000000000000ULL,
+                                                             1000000000000000ULL,
+                                                             10000000000000000ULL,
+                                                             100000000000000000ULL,
+                                                             1000000000000000000ULL};
+    const bool negative = !text.empty() && text[0] == '-';
+    text = without_sign(text);
+    std::uint64_t digits = 0;
+    int significant = 0;
+    int places = 0;
+    bool point = false;
+    bool any_digit = false;
+    for (const char c : text) {
+        if (is_digit(c)) {
+            any_digit = true;
+            places += point ? 1 : 0;
+            if (digits == 0 && c == '0') {
+                continue; // a leading zero
+            }
+            if (++significant > max_significant_digits) {
+                return false;
+            }
+            digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return false; // an exponent, or no decimal at all
+        }
+    }
+    if (!any_digit || places > max_places) {
+        return false;
+    }
+    // digits / 10^places * 2^fraction_bits: the quotient and what is left.
+    const std::uint64_t numerator = digits << fraction_bits;
+    const std::uint64_t denominator = powers_of_ten[places];
+    const std::uint64_t remainder = numerator % denominator;
+    fraction_class fraction = fraction_class::none;
+    if (remainder != 0) {
+        fraction = 2 * remainder < denominator    ? fraction_class::below_half
+                   : 2 * remainder == denominator ? fraction_class::half
+                                                  : fraction_class::above_half;
+    }
+    *scaled = {negative, false, numerator / denominator, fraction};
+    return true;
+}
+
 double representative(const scaled_decimal &scaled, unsigned fraction_bits) {
     constexpr std::uint64_t exact_limit = std::uint64_t{1} << 51;
     constexpr double offsets[] = {0, 0.25, 0.5, 0.75}; // by fraction_class
@@ -310,7 +378,7 @@ double representative(const scaled_decimal &scaled, unsigned fraction_bits) {
     return scaled.negative ? -magnitude : magnitude;
 }
 
-std::string_view exact_decimal(double value, char (&out)[decimal_capacity]) {
+std::string_view exact_decimal(double value, char *out) {
     constexpr unsigned fraction_bits = 16;
     constexpr std::uint64_t fraction_mask = (std::uint64_t{1} << fraction_bits) - 1;
     const bool negative = value < 0;
@@ -345,7 +413,7 @@ std::string_view exact_decimal(double value, char (&out)[decimal_capacity]) {
     return {out, length};
 }
 
-std::string_view shortest_float(float value, char (&out)[decimal_capacity]) {
+std::string_view shortest_float(float value, char *out) {
     const auto bits = std::bit_cast<std::uint32_t>(value);
     const bool negative = (bits >> 31) != 0;
     std::size_t length = 0;
@@ -430,7 +498,7 @@ std::string_view shortest_float(float value, char (&out)[decimal_capacity]) {
     return {out, length};
 }
 
-std::string_view hex_number(std::uint64_t raw, std::size_t count, char (&out)[decimal_capacity]) {
+std::string_view hex_number(std::uint64_t raw, std::size_t count, char *out) {
     out[0] = '0';
     out[1] = 'x';
     const std::size_t digits = 2 * count;
@@ -440,8 +508,7 @@ std::string_view hex_number(std::uint64_t raw, std::size_t count, char (&out)[de
     return {out, 2 + digits};
 }
 
-std::string_view hex_bytes(const std::uint8_t *bytes, std::size_t count,
-                           char (&out)[decimal_capacity]) {
+std::string_view hex_bytes(const std::uint8_t *bytes, std::size_t count, char *out) {
     std::size_t length = 0;
     for (std::size_t i = 0; i < count; ++i) {
         if (i > 0) {

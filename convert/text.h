@@ -53,6 +53,12 @@ struct scaled_decimal {
 // whatever its number of digits.
 scaled_decimal scale_decimal(std::string_view text, unsigned fraction_bits);
 
+// As scale_decimal, with integer arithmetic alone, for the decimals people
+// write: an optional sign, digits and an optional point, with at most 14
+// significant digits and 18 after the point. Returns false for any other
+// text, which is_decimal_number and scale_decimal then take.
+bool scale_short_decimal(std::string_view text, unsigned fraction_bits, scaled_decimal *scaled);
+
 // A double that rounds as `scaled` does: the same nearest integer, ties to
 // even, and exact when it is. Exact while the integer part is below 2^51;
 // beyond, the integer part's nearest double. Divided by 2^fraction_bits.
@@ -62,26 +68,25 @@ double representative(const scaled_decimal &scaled, unsigned fraction_bits);
 bool is_nan_text(std::string_view text);
 bool is_infinity_text(std::string_view text);
 
-// Decimal and hexadecimal forms, written into `out` (which has room for
-// `decimal_capacity` characters) and returned as its start.
+// Decimal and hexadecimal forms, written into `out`, which has room for
+// decimal_capacity characters, and returned as a view of it.
 constexpr std::size_t decimal_capacity = 64;
 
 // The exact decimal of `value`, a multiple of 2^-16 of magnitude 2^63 or
 // less: a minus sign when negative, the integer part, and a point and the
 // digits needed when there is a fraction. No exponent, no trailing zero.
-std::string_view exact_decimal(double value, char (&out)[decimal_capacity]);
+std::string_view exact_decimal(double value, char *out);
 
 // The shortest decimal that reads back as the same float: positional from
 // 1e-6 to below 1e21 (30, 0.1, 16777216), otherwise d.ddde+XX with at least
 // two exponent digits (1e-45, 3.4028235e+38); inf, -inf, nan and -0 as such.
-std::string_view shortest_float(float value, char (&out)[decimal_capacity]);
+std::string_view shortest_float(float value, char *out);
 
 // `count` bytes' worth of `raw` as 0x and 2 x count uppercase digits.
-std::string_view hex_number(std::uint64_t raw, std::size_t count, char (&out)[decimal_capacity]);
+std::string_view hex_number(std::uint64_t raw, std::size_t count, char *out);
 
 // Bytes as uppercase pairs separated by single blanks ("00 00 F0 41").
-std::string_view hex_bytes(const std::uint8_t *bytes, std::size_t count,
-                           char (&out)[decimal_capacity]);
+std::string_view hex_bytes(const std::uint8_t *bytes, std::size_t count, char *out);
 
 // A dump line "KEY TYPE BYTES", its fields separated by blanks; BYTES is the
 // rest of the line. Returns false when a field is missing.

@@ -317,10 +317,10 @@ constexpr bool constants_spell_their_codes() {
 static_assert(constants_spell_their_codes(), "a type's constant must be its code");
 
 // The 31 codes of the family, indexed as family_index() gives.
-constexpr char family_codes[][5] = {
-    "fp1f", "fp2e", "fp3d", "fp4c", "fp5b", "fp6a", "fp79", "fp88", "fp97", "fpa6", "fpb5",
-    "fpc4", "fpd3", "fpe2", "fpf1", "sp0f", "sp1e", "sp2d", "sp3c", "sp4b", "sp5a", "sp69",
-    "sp78", "sp87", "sp96", "spa5", "spb4", "spc3", "spd2", "spe1", "spf0"};
+constexpr char family_codes[][5] = {"fp1f", "fp2e", "fp3d", "fp4c", "fp5b", "fp6a", "fp79", "fp88",
+                                    "fp97", "fpa6", "fpb5", "fpc4", "fpd3", "fpe2", "fpf1", "sp0f",
+                                    "sp1e", "sp2d", "sp3c", "sp4b", "sp5a", "sp69", "sp78", "sp87",
+                                    "sp96", "spa5", "spb4", "spc3", "spd2", "spe1", "spf0"};
 
 // fp1f..fpf1 are 0..14 (X - 1), sp0f..spf0 15..30 (15 + X).
 constexpr std::size_t family_index(std::uint32_t format) {
@@ -372,7 +372,7 @@ double nearest_double(std::int64_t integer) {
     const bool negative = integer < 0;
     std::uint64_t magnitude =
         negative ? 0 - static_cast<std::uint64_t>(integer) : static_cast<std::uint64_t>(integer);
-    int shift = std::bit_width(magnitude) - significand_bits;
+    int shift = static_cast<int>(std::bit_width(magnitude)) - significand_bits;
     if (shift > 0) {
         const std::uint64_t dropped = magnitude & ((std::uint64_t{1} << shift) - 1);
         const std::uint64_t half = std::uint64_t{1} << (shift - 1);
@@ -453,8 +453,8 @@ smc_encode_result encode_binary32(double value, std::uint32_t *bits) {
 
     const auto double_bits = std::bit_cast<std::uint64_t>(value);
     const auto sign = static_cast<std::uint32_t>(double_bits >> 63) << 31;
-    const auto biased = static_cast<std::uint32_t>(double_bits >> double_mantissa_bits) &
-                        exponent_all_ones;
+    const auto biased =
+        static_cast<std::uint32_t>(double_bits >> double_mantissa_bits) & exponent_all_ones;
     const std::uint64_t mantissa = double_bits & ((std::uint64_t{1} << double_mantissa_bits) - 1);
 
     if (biased == exponent_all_ones) { // an infinity
@@ -474,8 +474,8 @@ smc_encode_result encode_binary32(double value, std::uint32_t *bits) {
     }
     // The float's last place: 2^(exponent - 23) for normals, 2^-149 below.
     const bool normal = exponent >= float_lowest_normal_exponent;
-    const int last_place =
-        normal ? exponent - float_mantissa_bits : float_lowest_normal_exponent - float_mantissa_bits;
+    const int last_place = normal ? exponent - float_mantissa_bits
+                                  : float_lowest_normal_exponent - float_mantissa_bits;
     const int shift = last_place - (exponent - double_mantissa_bits); // 29 to 53 and beyond
     constexpr int widest_shift = double_mantissa_bits + 1;
     if (shift > widest_shift) { // below half the least float
@@ -622,8 +622,7 @@ smc_decode_result smc_value_decode(smc_value_type type, const uint8_t *bytes, si
     return SMC_DECODE_OK;
 }
 
-smc_encode_result smc_value_encode(smc_value_type type, double value, uint8_t *bytes,
-                                   size_t size) {
+smc_encode_result smc_value_encode(smc_value_type type, double value, uint8_t *bytes, size_t size) {
     const value_layout layout = value_layout_of(type);
     if (layout.size == 0) {
         return SMC_ENCODE_BAD_FORMAT;
