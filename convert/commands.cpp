@@ -262,40 +262,11 @@ int decode_one(const conversion &how, std::string_view text, const origin &from)
     return put_line([&how, value](char *text) { return value_text(how, value, text); });
 }
 
-// The double that stands for the decimal `text` (a decimal number) in
-// `how`'s type: one that the library rounds as it would round the decimal
-// itself. flt is read with strtof, a single rounding to the nearest float;
-// a finite decimal beyond the floats becomes the largest double, which the
-// library clamps.
-double decimal_for_type(const conversion &how, std::string_view text) {
-    if (is_nan_text(text)) {
-        return __builtin_nan("");
-    }
-    if (is_infinity_text(text)) {
-        return text[0] == '-' ? -__builtin_inf() : __builtin_inf();
-    }
-    if (is_float(how)) {
-        // The program never sets a locale, so strtof reads a point.
-        char terminated[line_capacity + 1];
-        std::memcpy(terminated, text.data(), text.size());
-        terminated[text.size()] = '\0';
-        const float value = std::strtof(terminated, nullptr);
-        if (value == __builtin_inff() || value == -__builtin_inff()) {
-            return value < 0 ? -DBL_MAX : DBL_MAX;
-        }
-        return value;
-    }
-    return representative(scale_decimal(text, how.fraction_bits), how.fraction_bits);
-}
-
 int encode_one(const conversion &how, std::string_view text, const origin &from) {
-    scaled_decimal scaled{};
     double value = 0;
-    if (!is_float(how) && scale_short_decimal(text, how.fraction_bits, &scaled)) {
-        value = representative(scaled, how.fraction_bits);
-    } else if (is_decimal_number(text)) {
-        value = decimal_for_type(how, text);
-    } else {
+    const bool read = is_float(how) ? read_float_decimal(text, &value)
+                                    : read_decimal(text, how.fraction_bits, &value);
+    if (!read) {
         begin_quoted_message(from, text);
         std::fputs("not a number: expected a decimal number such as 25, -10.5 or 1.5e3\n", stderr);
         return status_usage;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <bit>
+#include <cfloat>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -376,6 +377,58 @@ double representative(const scaled_decimal &scaled, unsigned fraction_bits) {
     // Dividing by a power of two is exact here: nothing comes near underflow.
     magnitude /= static_cast<double>(std::uint64_t{1} << fraction_bits);
     return scaled.negative ? -magnitude : magnitude;
+}
+
+namespace {
+
+// nan and the infinities, which every type reads the same way.
+bool read_special(std::string_view text, double *value) {
+    if (is_nan_text(text)) {
+        *value = __builtin_nan("");
+        return true;
+    }
+    if (is_infinity_text(text)) {
+        *value = text[0] == '-' ? -__builtin_inf() : __builtin_inf();
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool read_decimal(std::string_view text, unsigned fraction_bits, double *value) {
+    scaled_decimal scaled{};
+    if (scale_short_decimal(text, fraction_bits, &scaled)) {
+        *value = representative(scaled, fraction_bits);
+        return true;
+    }
+    if (!is_decimal_number(text)) {
+        return false;
+    }
+    if (!read_special(text, value)) {
+        *value = representative(scale_decimal(text, fraction_bits), fraction_bits);
+    }
+    return true;
+}
+
+bool read_float_decimal(std::string_view text, double *value) {
+    if (!is_decimal_number(text) || text.size() > max_fraction_digits) {
+        return false;
+    }
+    if (read_special(text, value)) {
+        return true;
+    }
+    // The program never sets a locale, so strtof reads a point.
+    char terminated[max_fraction_digits + 1];
+    std::memcpy(terminated, text.data(), text.size());
+    terminated[text.size()] = '\0';
+    const float nearest = std::strtof(terminated, nullptr);
+    if (nearest == __builtin_inff() || nearest == -__builtin_inff()) {
+        *value = nearest < 0 ? -DBL_MAX : DBL_MAX;
+    } else {
+        *value = nearest;
+    }
+    return true;
 }
 
 std::string_view exact_decimal(double value, char *out) {

@@ -64,6 +64,19 @@ bool scale_short_decimal(std::string_view text, unsigned fraction_bits, scaled_d
 // beyond, the integer part's nearest double. Divided by 2^fraction_bits.
 double representative(const scaled_decimal &scaled, unsigned fraction_bits);
 
+// Reads the decimal number `text` for a type whose values are integers over
+// 2^fraction_bits (every type but flt): *value becomes a double that the
+// library rounds to the same value, ties to even, as the decimal as written.
+// Exact to the last digit while the integer part of text * 2^fraction_bits
+// is below 2^51. Returns false when `text` is no decimal number.
+bool read_decimal(std::string_view text, unsigned fraction_bits, double *value);
+
+// Reads the decimal number `text` for flt: *value becomes the nearest float,
+// ties to even, by a single rounding; a finite decimal beyond the floats
+// becomes the largest double of its sign, which the library clamps. Returns
+// false when `text` is no decimal number.
+bool read_float_decimal(std::string_view text, double *value);
+
 // Whether `text`, a decimal number, is nan, inf or infinity.
 bool is_nan_text(std::string_view text);
 bool is_infinity_text(std::string_view text);
