@@ -20,10 +20,6 @@
 #include <cstring>
 #include <string_view>
 
-#ifndef SMC_CONVERT_VERSION
-#error "SMC_CONVERT_VERSION must be defined by the build"
-#endif
-
 namespace smc_convert {
 
 namespace {
@@ -563,7 +559,7 @@ int run_command(int argc, char **argv) {
         return put(out, usage_text) ? status_ok : status_write_failed;
     }
     if (command == "--version") {
-        return put(out, program) && put(out, " ") && put(out, SMC_CONVERT_VERSION) && put(out, "\n")
+        return put(out, program) && put(out, " ") && put(out, SMC_FORMAT_VERSION) && put(out, "\n")
                    ? status_ok
                    : status_write_failed;
     }

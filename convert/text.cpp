@@ -369,10 +369,12 @@ double representative(const scaled_decimal &scaled, unsigned fraction_bits) {
     if (scaled.saturated) {
         magnitude = __builtin_inf();
     } else if (scaled.integer < exact_limit) {
-        magnitude =
-            static_cast<double>(scaled.integer) + offsets[static_cast<int>(scaled.fraction)];
+        // From a signed integer (below 2^63): clang converts unsigned ones
+        // with a subtraction, which gives -0 for 0 when rounding downwards.
+        magnitude = static_cast<double>(static_cast<std::int64_t>(scaled.integer)) +
+                    offsets[static_cast<int>(scaled.fraction)];
     } else {
-        magnitude = static_cast<double>(scaled.integer);
+        magnitude = static_cast<double>(static_cast<std::int64_t>(scaled.integer));
     }
     // Dividing by a power of two is exact here: nothing comes near underflow.
     magnitude /= static_cast<double>(std::uint64_t{1} << fraction_bits);

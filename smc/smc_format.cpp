@@ -383,7 +383,10 @@ double nearest_double(std::int64_t integer) {
     } else {
         shift = 0;
     }
-    const double value = static_cast<double>(magnitude) * double_power_of_two(shift);
+    // Converted from a signed integer: clang converts unsigned ones with a
+    // subtraction, which gives -0 for 0 when rounding downwards.
+    const double value =
+        static_cast<double>(static_cast<std::int64_t>(magnitude)) * double_power_of_two(shift);
     return negative ? -value : value;
 }
 
@@ -393,10 +396,11 @@ double decode_value(const value_layout &layout, std::uint64_t raw) {
         return decode({true, layout.is_signed, layout.fraction_bits},
                       static_cast<std::uint16_t>(raw));
     case reading::integer:
-        return layout.is_signed ? static_cast<double>(signed_reading(raw, layout.size))
-                                : static_cast<double>(raw);
     case reading::flag:
-        return static_cast<double>(raw);
+        // At most 32 bits: the signed reading, or the raw bits as a signed
+        // integer, converts exactly (see nearest_double).
+        return static_cast<double>(layout.is_signed ? signed_reading(raw, layout.size)
+                                                    : static_cast<std::int64_t>(raw));
     case reading::binary32:
         return std::bit_cast<float>(static_cast<std::uint32_t>(raw));
     case reading::ioft:
@@ -555,9 +559,11 @@ int smc_value_type_parse(const char *code, smc_value_type *type) {
     if (length == 0 || length > code_length) {
         return 0;
     }
-    char padded[code_length + 1] = {' ', ' ', ' ', ' ', '\0'};
-    for (std::size_t i = 0; i < length; ++i) {
-        padded[i] = code[i];
+    // Chosen character by character, so that no compiler makes a memcpy call
+    // of it: the library calls nothing.
+    char padded[code_length];
+    for (std::size_t i = 0; i < code_length; ++i) {
+        padded[i] = i < length ? code[i] : ' ';
     }
     for (const named_type &named : named_types) {
         bool same = true;

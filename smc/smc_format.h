@@ -34,6 +34,10 @@
 #include <stddef.h>
 #include <stdint.h>
 
+/* The library's version, MAJOR.MINOR.PATCH. It is written here alone: the
+ * CMake build reads it from this line. */
+#define SMC_FORMAT_VERSION "1.2.0"
+
 /* Marks the functions that a shared build of the library exports; it is
  * built with every other symbol hidden. The build defines SMC_FORMAT_SHARED
  * for the shared library and for its users; a static library exports
