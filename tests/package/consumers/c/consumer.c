@@ -2,7 +2,8 @@
  * also built as strict C99) and the functions must have C linkage, or this
  * does not build. It checks what a wrong build of the module would show
  * first: a negative sp78 (the sign), the largest fpe2 (the top bit and the
- * quarters), the family's parser and encoder, and the byte order. */
+ * quarters), the family's parser and encoder, the byte order, and a flt
+ * read from its bytes. */
 
 #include <smc_format.h>
 
@@ -29,6 +30,18 @@ int main(void) {
     if (smc_rpm_to_fpe2(2500.0, &target) != SMC_ENCODE_EXACT || target != 0x2710) {
         fprintf(stderr, "2500 RPM encodes to 0x%04X, expected 0x2710\n", (unsigned)target);
         ++failures;
+    }
+    {
+        /* flt arrives least significant byte first. */
+        static const uint8_t flt_bytes[4] = {0x00, 0x00, 0xF0, 0x41};
+        smc_value_type type = SMC_TYPE_UI8;
+        double value = 0;
+        if (!smc_value_type_parse("flt", &type) || type != SMC_TYPE_FLT ||
+            smc_value_decode(type, flt_bytes, sizeof flt_bytes, &value) != SMC_DECODE_OK ||
+            value != 30.0) {
+            fprintf(stderr, "flt 00 00 F0 41 is not read as 30\n");
+            ++failures;
+        }
     }
     return failures == 0 ? 0 : 1;
 }
