@@ -147,8 +147,9 @@ struct conversion {
 
 // The type a code names, with what printing and reading need of it.
 bool find_type(std::string_view code, conversion *how) {
+    // A NUL would end the code early: "flt\0" from a dump is no type.
     char terminated[8] = {};
-    if (code.size() >= sizeof terminated) {
+    if (code.size() >= sizeof terminated || code.find('\0') != std::string_view::npos) {
         return false;
     }
     std::memcpy(terminated, code.data(), code.size());
