@@ -14,6 +14,7 @@
 #include <bit>
 #include <cerrno>
 #include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -489,7 +490,7 @@ int list_formats() {
         const double resolution = decoded(how, bytes);
         const int top_bit = static_cast<int>(8 * how.size - 1);
         smc_value_raw_to_bytes(how.type, std::uint64_t{1} << top_bit, bytes, how.size);
-        const char *sign = __builtin_signbit(decoded(how, bytes)) ? "signed" : "unsigned";
+        const char *sign = std::signbit(decoded(how, bytes)) ? "signed" : "unsigned";
         std::uint8_t smallest[SMC_VALUE_MAX_SIZE];
         std::uint8_t largest[SMC_VALUE_MAX_SIZE];
         smc_value_encode(how.type, -DBL_MAX, smallest, how.size);

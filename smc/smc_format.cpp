@@ -76,7 +76,8 @@ constexpr float decode(layout format, std::uint16_t raw) {
 }
 
 // The integer nearest to truncated + fraction, where the fraction lies in
-// (-1, 1) and has the integer's sign: ties go to the even neighbour.
+// (-1, 1) and has the integer's sign: ties go to the even neighbour. The
+// wider types' encoder uses it; encode() below spells out the same rule.
 template <typename Integer>
 [[gnu::always_inline]] inline Integer nearest_integer(Integer truncated, double fraction) {
     const double magnitude = fraction < 0 ? -fraction : fraction;
@@ -115,7 +116,16 @@ template <typename Integer>
     } else {
         const auto truncated = static_cast<std::int32_t>(scaled);
         const double fraction = scaled - truncated;
-        nearest = nearest_integer(truncated, fraction);
+        // nearest_integer's rule, written out: inlined from a template,
+        // clang orders its tests differently, and the family's encoders keep
+        // the machine code they had.
+        const double magnitude = fraction < 0 ? -fraction : fraction;
+        const std::int32_t away = fraction < 0 ? -1 : 1;
+        const bool odd = (truncated & 1) != 0;
+        nearest = truncated;
+        if (magnitude > 0.5 || (magnitude == 0.5 && odd)) {
+            nearest += away;
+        }
         rounded = fraction != 0;
     }
 
