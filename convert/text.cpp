@@ -5,6 +5,7 @@
 #include <array>
 #include <bit>
 #include <cfloat>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -475,14 +476,19 @@ std::string_view shortest_float(float value, char *out) {
     if (negative) {
         out[length++] = '-';
     }
+    const auto append = [out, &length](std::string_view text) {
+        for (const char c : text) {
+            out[length++] = c;
+        }
+        return std::string_view(out, length);
+    };
     const float magnitude = negative ? -value : value;
-    if (magnitude != magnitude) {
-        std::memcpy(out, "nan", 3); // the sign of a NaN means nothing
-        return {out, 3};
+    if (std::isnan(magnitude)) {
+        length = 0; // the sign of a NaN means nothing
+        return append("nan");
     }
-    if (magnitude == __builtin_inff()) {
-        std::memcpy(out + length, "inf", 3);
-        return {out, length + 3};
+    if (std::isinf(magnitude)) {
+        return append("inf");
     }
     if (magnitude == 0) {
         out[length++] = '0';
