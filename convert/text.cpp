@@ -178,7 +178,7 @@ scaled_decimal scale_decimal(std::string_view text, unsigned fraction_bits) {
     while (end < text.size() && (is_digit(text[end]) || text[end] == '.')) {
         ++end;
     }
-    const std::string_view mantissa = text.substr(0, end);
+    const std::string_view mantissa(text.data(), end); // end <= size: no check needed
     long exponent = 0;
     if (end < text.size()) { // e or E, a sign, digits
         std::size_t i = end + 1;
@@ -588,7 +588,7 @@ bool split_dump_line(std::string_view line, dump_line *fields) {
         while (end < line.size() && !is_blank(line[end])) {
             ++end;
         }
-        const std::string_view field = line.substr(0, end);
+        const std::string_view field(line.data(), end);
         line.remove_prefix(end);
         return field;
     };

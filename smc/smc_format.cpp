@@ -338,7 +338,7 @@ constexpr std::size_t family_index(std::uint32_t format) {
     return (format & SMC_FIXED_SIGNED_FLAG) != 0 ? 15 + integer_bits : integer_bits - 1;
 }
 
-value_layout value_layout_of(smc_value_type type) {
+[[gnu::always_inline]] inline value_layout value_layout_of(smc_value_type type) {
     const layout fixed = layout_of(type);
     if (fixed.valid) {
         return {reading::fixed, 2, false, fixed.is_signed, fixed.fraction_bits};
@@ -555,7 +555,11 @@ bool fits(const value_layout &layout, std::uint64_t raw) {
 
 } // namespace
 
-int smc_value_type_parse(const char *code, smc_value_type *type) {
+namespace {
+
+// smc_value_type_parse, inlined into both parsers (flattened, with what it
+// calls) so that neither calls a function: the library calls none at all.
+[[gnu::always_inline]] inline int parse_value_type(const char *code, smc_value_type *type) {
     if (code == nullptr) {
         return 0;
     }
@@ -597,7 +601,13 @@ int smc_value_type_parse(const char *code, smc_value_type *type) {
     return 1;
 }
 
-int smc_value_type_from_fourcc(uint32_t code, smc_value_type *type) {
+} // namespace
+
+[[gnu::flatten]] int smc_value_type_parse(const char *code, smc_value_type *type) {
+    return parse_value_type(code, type);
+}
+
+[[gnu::flatten]] int smc_value_type_from_fourcc(uint32_t code, smc_value_type *type) {
     const char characters[] = {static_cast<char>(code >> (3 * byte_bits)),
                                static_cast<char>(code >> (2 * byte_bits)),
                                static_cast<char>(code >> byte_bits), static_cast<char>(code), '\0'};
@@ -606,7 +616,7 @@ int smc_value_type_from_fourcc(uint32_t code, smc_value_type *type) {
             return 0;
         }
     }
-    return smc_value_type_parse(characters, type);
+    return parse_value_type(characters, type);
 }
 
 size_t smc_value_type_size(smc_value_type type) { return value_layout_of(type).size; }

@@ -1,0 +1,93 @@
+# Input for the per-value budgets: a block of 1,000 sp78 values from a fixed
+# linear congruential generator, repeated, so every run reads the same lines.
+#
+#   include(budget_lines.cmake)
+#   write_budget_lines(<raw|decimal> <lines, a multiple of 1000> <file>)
+#
+# raw: four uppercase hexadecimal digits, every value alike likely.
+# decimal: as people write them: 70% are k/256 written out exactly (up to
+# eight decimals), 10% are ties (2k+1)/512 that round to even, 20% have one
+# to six decimals and need rounding; all in sp78's range.
+
+set(budget_block_size 1000)
+
+# The generator's next 16 bits, in `out`; its state is budget_random_state.
+macro(budget_next_random out)
+  math(EXPR budget_random_state "(${budget_random_state} * 1103515245 + 12345) % 2147483648")
+  math(EXPR ${out} "${budget_random_state} >> 15")
+endmacro()
+
+# numerator / 10^digits as a decimal without trailing zeros, in `out`.
+function(budget_exact_decimal numerator digits out)
+  set(sign "")
+  if(numerator LESS 0)
+    set(sign "-")
+    math(EXPR numerator "0 - ${numerator}")
+  endif()
+  string(REPEAT "0" ${digits} zeros)
+  math(EXPR scale "1${zeros}")
+  math(EXPR whole "${numerator} / ${scale}")
+  math(EXPR fraction "${numerator} % ${scale}")
+  string(LENGTH "${fraction}" length)
+  math(EXPR padding "${digits} - ${length}")
+  string(REPEAT "0" ${padding} leading)
+  string(REGEX REPLACE "0+$" "" fraction "${leading}${fraction}")
+  if(fraction STREQUAL "")
+    set(${out} "${sign}${whole}" PARENT_SCOPE)
+  else()
+    set(${out} "${sign}${whole}.${fraction}" PARENT_SCOPE)
+  endif()
+endfunction()
+
+function(write_budget_lines kind count file)
+  math(EXPR repeats "${count} / ${budget_block_size}")
+  math(EXPR rest "${count} % ${budget_block_size}")
+  if(NOT rest EQUAL 0 OR repeats LESS 1)
+    message(FATAL_ERROR "write_budget_lines: ${count} lines is no multiple of ${budget_block_size}")
+  endif()
+  set(budget_random_state 78)
+  set(hex_digits 0123456789ABCDEF)
+  set(block "")
+  foreach(line RANGE 1 ${budget_block_size})
+    budget_next_random(r)
+    if(kind STREQUAL "raw")
+      set(text "")
+      foreach(shift 12 8 4 0)
+        math(EXPR digit "(${r} >> ${shift}) & 15")
+        string(SUBSTRING ${hex_digits} ${digit} 1 c)
+        string(APPEND text ${c})
+      endforeach()
+    elseif(kind STREQUAL "decimal")
+      math(EXPR choice "${r} % 10")
+      budget_next_random(r)
+      if(choice LESS 7)
+        # k/256 = k * 390625 / 10^8
+        math(EXPR numerator "(${r} - 32768) * 390625")
+        budget_exact_decimal(${numerator} 8 text)
+      elseif(choice LESS 8)
+        # (2k+1)/512 = (2k+1) * 1953125 / 10^9; 65535/512 would round out
+        # of range.
+        if(r EQUAL 65535)
+          set(r 65534)
+        endif()
+        math(EXPR numerator "(2 * (${r} - 32768) + 1) * 1953125")
+        budget_exact_decimal(${numerator} 9 text)
+      else()
+        # m / 10^digits in [-128, 127.99609375].
+        math(EXPR digits "1 + ${r} % 6")
+        string(REPEAT "0" ${digits} zeros)
+        math(EXPR scale "1${zeros}")
+        math(EXPR span "128 * ${scale} + 32767 * ${scale} / 256 + 1")
+        budget_next_random(high)
+        budget_next_random(low)
+        math(EXPR numerator "((${high} << 16) | ${low}) % ${span} - 128 * ${scale}")
+        budget_exact_decimal(${numerator} ${digits} text)
+      endif()
+    else()
+      message(FATAL_ERROR "write_budget_lines: unknown kind '${kind}'")
+    endif()
+    string(APPEND block "${text}\n")
+  endforeach()
+  string(REPEAT "${block}" ${repeats} lines)
+  file(WRITE "${file}" "${lines}")
+endfunction()
