@@ -86,17 +86,31 @@ struct origin {
 
 // Writes `text` to standard error so that no byte of it can act on a
 // terminal: printable ASCII as it is, anything else as \xHH.
+// Standard error is unbuffered, so the text goes out in pieces, not a
+// write per character.
 void put_escaped(std::string_view text) {
+    constexpr char digits[] = "0123456789ABCDEF";
+    char piece[256];
+    std::size_t length = 0;
     for (const char c : text) {
+        if (length + 4 > sizeof piece) {
+            std::fwrite(piece, 1, length, stderr);
+            length = 0;
+        }
         const auto byte = static_cast<unsigned char>(c);
         if (c == '\\') {
-            std::fputs("\\\\", stderr);
+            piece[length++] = '\\';
+            piece[length++] = '\\';
         } else if (byte >= 0x20 && byte < 0x7F) {
-            std::fputc(c, stderr);
+            piece[length++] = c;
         } else {
-            std::fprintf(stderr, "\\x%02X", static_cast<unsigned>(byte));
+            piece[length++] = '\\';
+            piece[length++] = 'x';
+            piece[length++] = digits[byte >> 4];
+            piece[length++] = digits[byte & 0xF];
         }
     }
+    std::fwrite(piece, 1, length, stderr);
 }
 
 // "smc_convert: [warning: ][line N: ]" and then the caller's text. Standard

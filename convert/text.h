@@ -85,9 +85,9 @@ bool is_infinity_text(std::string_view text);
 // decimal_capacity characters, and returned as a view of it.
 constexpr std::size_t decimal_capacity = 64;
 
-// The exact decimal of `value`, a multiple of 2^-16 of magnitude 2^63 or
-// less: a minus sign when negative, the integer part, and a point and the
-// digits needed when there is a fraction. No exponent, no trailing zero.
+// The exact decimal of `value`, a multiple of 2^-16 of magnitude 2^47 or
+// less (ioft's range, the widest): a minus sign when negative, the integer part, and a point and
+// the digits needed when there is a fraction. No exponent, no trailing zero.
 std::string_view exact_decimal(double value, char *out);
 
 // The shortest decimal that reads back as the same float: positional from

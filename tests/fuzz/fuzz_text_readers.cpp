@@ -1,0 +1,554 @@
+// Fuzzes smc_convert's readers of text: hexadecimal numbers and bytes,
+// decimal numbers, their exact scaling and the doubles read for a type, dump
+// lines and keys, each judged against what text.h says of it, and the
+// decimal forms it writes read back.
+//
+// The input is the text, cut to the 4096 characters that smc_convert ever
+// hands them, in a buffer of just its size without a terminator, so that a
+// read beyond the view is one that AddressSanitizer reports. Its first
+// bytes, zero-padded, are also numbers: [0..3] a float's bits, least
+// significant byte first; [4..11] a 64-bit word and [12] a shift that make
+// a multiple of 2^-16 for exact_decimal.
+
+#include "fuzz_check.h"
+
+#include "text.h"
+
+#include <bit>
+#include <cfloat>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace {
+
+using smc_convert::fraction_class;
+using smc_convert::scaled_decimal;
+
+constexpr std::size_t max_text = 4096;
+constexpr unsigned max_fraction_bits = 16;
+constexpr std::uint64_t two_to_63 = std::uint64_t{1} << 63;
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+int hex_digit(char c) {
+    return is_digit(c)            ? c - '0'
+           : c >= 'a' && c <= 'f' ? c - 'a' + 10
+           : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                  : -1;
+}
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string_view without_sign(std::string_view text) {
+    return !text.empty() && (text[0] == '+' || text[0] == '-') ? text.substr(1) : text;
+}
+
+bool same_ignoring_case(std::string_view text, std::string_view lowercase) {
+    if (text.size() != lowercase.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (lower(text[i]) != lowercase[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool inside(std::string_view part, std::string_view whole) {
+    return part.data() >= whole.data() && part.data() + part.size() <= whole.data() + whole.size();
+}
+
+// A heap buffer of exactly `size` bytes, freed at the end of the scope.
+struct exact_buffer {
+    explicit exact_buffer(std::size_t size) : data(static_cast<char *>(std::malloc(size))) {
+        FUZZ_CHECK(data != nullptr || size == 0);
+    }
+    ~exact_buffer() { std::free(data); }
+    exact_buffer(const exact_buffer &) = delete;
+    exact_buffer &operator=(const exact_buffer &) = delete;
+    char *data;
+};
+
+void check_hex_number(std::string_view text) {
+    // "One to max_digits hexadecimal digits of either case, optionally after
+    // 0x or 0X" (a lone 0x is no number).
+    std::string_view digits = text;
+    if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
+        digits.remove_prefix(2);
+    }
+    bool all_hex = !digits.empty();
+    std::uint64_t value = 0;
+    for (const char c : digits) {
+        all_hex = all_hex && hex_digit(c) >= 0;
+        value = value << 4 | static_cast<std::uint64_t>(all_hex ? hex_digit(c) : 0);
+    }
+    for (std::size_t max_digits = 0; max_digits <= 17; ++max_digits) {
+        std::uint64_t number = 0xA5A5A5A5A5A5A5A5;
+        const bool accepted = smc_convert::parse_hex_number(text, max_digits, &number);
+        const bool expected = all_hex && digits.size() <= max_digits && max_digits <= 16;
+        FUZZ_CHECK(accepted == expected);
+        FUZZ_CHECK(number == (accepted ? value : 0xA5A5A5A5A5A5A5A5));
+    }
+}
+
+void check_bytes(std::string_view text) {
+    // Groups separated by blanks, each an even number of hexadecimal digits.
+    std::string expected;
+    bool valid = true;
+    for (std::size_t i = 0; i < text.size() && valid;) {
+        if (is_blank(text[i])) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < text.size() && !is_blank(text[end])) {
+            valid = valid && hex_digit(text[end]) >= 0;
+            ++end;
+        }
+        valid = valid && (end - i) % 2 == 0;
+        for (; valid && i < end; i += 2) {
+            expected.push_back(static_cast<char>(hex_digit(text[i]) << 4 | hex_digit(text[i + 1])));
+        }
+        i = end;
+    }
+    valid = valid && !expected.empty();
+
+    for (const std::size_t capacity :
+         {std::size_t{0}, std::size_t{1}, std::size_t{8}, text.size() / 2 + 1}) {
+        exact_buffer bytes(capacity);
+        std::memset(bytes.data, 0xA5, capacity);
+        const long count =
+            smc_convert::parse_bytes(text, reinterpret_cast<std::uint8_t *>(bytes.data), capacity);
+        FUZZ_CHECK(count == (valid ? static_cast<long>(expected.size()) : -1));
+        const std::size_t stored = valid && expected.size() < capacity ? expected.size() : capacity;
+        if (valid) {
+            // The first bytes stored, nothing beyond them (a refusal may have
+            // stored some before it found the fault).
+            FUZZ_CHECK(std::memcmp(bytes.data, expected.data(), stored) == 0);
+            for (std::size_t i = stored; i < capacity; ++i) {
+                FUZZ_CHECK(static_cast<unsigned char>(bytes.data[i]) == 0xA5);
+            }
+        }
+    }
+
+    // What smc_convert prints as bytes reads back as the same bytes.
+    if (valid && expected.size() <= 21) {
+        exact_buffer printed(smc_convert::decimal_capacity);
+        const auto *const from = reinterpret_cast<const std::uint8_t *>(expected.data());
+        const std::string_view hex = smc_convert::hex_bytes(from, expected.size(), printed.data);
+        FUZZ_CHECK(hex.size() == 3 * expected.size() - 1);
+        std::uint8_t again[21];
+        FUZZ_CHECK(smc_convert::parse_bytes(hex, again, sizeof again) ==
+                   static_cast<long>(expected.size()));
+        FUZZ_CHECK(std::memcmp(again, expected.data(), expected.size()) == 0);
+    }
+}
+
+// strtod's judgement, for texts without a NUL: whether it reads the whole.
+bool strtod_reads_all(const std::string &terminated, double *value) {
+    char *end = nullptr;
+    *value = std::strtod(terminated.c_str(), &end);
+    return !terminated.empty() && end == terminated.c_str() + terminated.size();
+}
+
+bool same_double(double a, double b) {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+bool equal(const scaled_decimal &a, const scaled_decimal &b) {
+    return a.negative == b.negative && a.saturated == b.saturated && a.integer == b.integer &&
+           a.fraction == b.fraction;
+}
+
+// The scaled decimal against strtod's nearest double of the same text, x:
+// x * 2^fraction_bits is within a relative 2^-53 of the exact product, and
+// the slack covers that, the integer's own rounding to a double beyond 2^53
+// and x's below the normal doubles.
+void check_against_double(const scaled_decimal &scaled, double x, unsigned fraction_bits) {
+    const double product = std::ldexp(std::fabs(x), static_cast<int>(fraction_bits));
+    const double slack = product * 0x1p-50 + 0x1p-1000;
+    if (scaled.saturated) {
+        FUZZ_CHECK(product >= 0x1p63 - slack);
+        return;
+    }
+    FUZZ_CHECK(scaled.integer < two_to_63);
+    const auto integer = static_cast<double>(scaled.integer);
+    FUZZ_CHECK(product >= integer - slack && product <= integer + 1 + slack);
+    switch (scaled.fraction) {
+    case fraction_class::none:
+        FUZZ_CHECK(std::fabs(product - integer) <= slack);
+        break;
+    case fraction_class::below_half:
+        FUZZ_CHECK(product <= integer + 0.5 + slack);
+        break;
+    case fraction_class::half:
+        FUZZ_CHECK(std::fabs(product - (integer + 0.5)) <= slack);
+        break;
+    case fraction_class::above_half:
+        FUZZ_CHECK(product >= integer + 0.5 - slack);
+        break;
+    }
+}
+
+// representative: rounds to the same integer, ties to even, and is exact
+// when the decimal is; below 2^51, between the integer and the next.
+void check_representative(const scaled_decimal &scaled, unsigned fraction_bits) {
+    const double value = smc_convert::representative(scaled, fraction_bits);
+    FUZZ_CHECK(static_cast<bool>(std::signbit(value)) == scaled.negative);
+    const double product = std::ldexp(std::fabs(value), static_cast<int>(fraction_bits));
+    if (scaled.saturated) {
+        FUZZ_CHECK(std::isinf(value));
+        return;
+    }
+    if (scaled.integer >= (std::uint64_t{1} << 51)) {
+        FUZZ_CHECK(product == static_cast<double>(scaled.integer));
+        return;
+    }
+    const auto integer = static_cast<double>(scaled.integer);
+    const double fraction = product - integer; // exact: both below 2^52
+    switch (scaled.fraction) {
+    case fraction_class::none:
+        FUZZ_CHECK(fraction == 0);
+        break;
+    case fraction_class::below_half:
+        FUZZ_CHECK(fraction > 0 && fraction < 0.5);
+        break;
+    case fraction_class::half:
+        FUZZ_CHECK(fraction == 0.5);
+        break;
+    case fraction_class::above_half:
+        FUZZ_CHECK(fraction > 0.5 && fraction < 1);
+        break;
+    }
+}
+
+// The decimals scale_short_decimal is for: a sign, digits and a point, at
+// most 14 significant digits and 18 after the point.
+bool is_short_decimal(std::string_view text) {
+    text = without_sign(text);
+    int significant = 0;
+    int places = 0;
+    bool point = false;
+    bool any_digit = false;
+    bool nonzero_seen = false;
+    for (const char c : text) {
+        if (is_digit(c)) {
+            any_digit = true;
+            places += point ? 1 : 0;
+            nonzero_seen = nonzero_seen || c != '0';
+            significant += nonzero_seen ? 1 : 0;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    return any_digit && significant <= 14 && places <= 18;
+}
+
+// The nearest integer to `scaled`, ties to even, as the library rounds.
+std::uint64_t nearest_integer(const scaled_decimal &scaled) {
+    const bool up = scaled.fraction == fraction_class::above_half ||
+                    (scaled.fraction == fraction_class::half && (scaled.integer & 1) != 0);
+    return scaled.integer + (up ? 1 : 0);
+}
+
+// What smc_convert reads a value with: read_decimal rounds as the decimal
+// as written rounds, read_float_decimal gives strtof's nearest float, and
+// both take exactly the decimal numbers.
+void check_readers(std::string_view text, bool decimal, bool nan, bool infinity) {
+    const bool negative = !text.empty() && text[0] == '-';
+    for (unsigned bits = 0; bits <= max_fraction_bits; ++bits) {
+        double value = 0;
+        FUZZ_CHECK(smc_convert::read_decimal(text, bits, &value) == decimal);
+        if (!decimal) {
+            continue;
+        }
+        if (nan || infinity) {
+            FUZZ_CHECK(nan ? std::isnan(value) : value == (negative ? -HUGE_VAL : HUGE_VAL));
+            continue;
+        }
+        FUZZ_CHECK(static_cast<bool>(std::signbit(value)) == negative);
+        const scaled_decimal scaled = smc_convert::scale_decimal(text, bits);
+        const double product = std::ldexp(std::fabs(value), static_cast<int>(bits));
+        if (scaled.saturated) {
+            FUZZ_CHECK(std::isinf(value));
+        } else if (scaled.integer < (std::uint64_t{1} << 51)) {
+            // Below 2^52, nearbyint's tie to even is the library's.
+            FUZZ_CHECK(static_cast<std::uint64_t>(std::nearbyint(product)) ==
+                       nearest_integer(scaled));
+            FUZZ_CHECK((product == std::floor(product)) ==
+                       (scaled.fraction == fraction_class::none));
+        } else {
+            FUZZ_CHECK(product == static_cast<double>(scaled.integer));
+        }
+    }
+
+    double value = 0;
+    FUZZ_CHECK(smc_convert::read_float_decimal(text, &value) == decimal);
+    if (!decimal) {
+        return;
+    }
+    if (nan || infinity) {
+        FUZZ_CHECK(nan ? std::isnan(value) : value == (negative ? -HUGE_VAL : HUGE_VAL));
+        return;
+    }
+    const std::string terminated(text);
+    const float nearest = std::strtof(terminated.c_str(), nullptr);
+    if (std::isinf(nearest)) {
+        FUZZ_CHECK(value == (negative ? -DBL_MAX : DBL_MAX));
+    } else {
+        FUZZ_CHECK(same_double(value, nearest));
+    }
+}
+
+void check_decimal(std::string_view text) {
+    const bool decimal = smc_convert::is_decimal_number(text);
+    const bool nan = smc_convert::is_nan_text(text);
+    const bool infinity = smc_convert::is_infinity_text(text);
+    const std::string_view magnitude = without_sign(text);
+    FUZZ_CHECK(nan == same_ignoring_case(magnitude, "nan"));
+    FUZZ_CHECK(infinity ==
+               (same_ignoring_case(magnitude, "inf") || same_ignoring_case(magnitude, "infinity")));
+    FUZZ_CHECK(!(nan || infinity) || decimal);
+
+    // strtod takes every decimal number whole, and takes nothing else whole
+    // but what is no decimal number by design: hexadecimal floats, nan(...)
+    // and leading white space.
+    double x = 0;
+    const bool has_nul = text.find('\0') != std::string_view::npos;
+    const std::string terminated(text);
+    const bool whole = !has_nul && strtod_reads_all(terminated, &x);
+    if (decimal) {
+        FUZZ_CHECK(whole);
+    } else if (whole) {
+        const bool excluded = text.find_first_of("xX(") != std::string_view::npos ||
+                              (!text.empty() && std::strchr(" \t\n\v\f\r", text[0]) != nullptr);
+        FUZZ_CHECK(excluded);
+    }
+
+    const bool is_short = is_short_decimal(text);
+    scaled_decimal previous{};
+    for (unsigned bits = 0; bits <= max_fraction_bits; ++bits) {
+        scaled_decimal short_scaled{true, true, 0xA5A5A5A5A5A5A5A5, fraction_class::half};
+        const bool accepted = smc_convert::scale_short_decimal(text, bits, &short_scaled);
+        FUZZ_CHECK(accepted == is_short);
+        if (accepted) {
+            FUZZ_CHECK(decimal);
+        } else {
+            FUZZ_CHECK(short_scaled.integer == 0xA5A5A5A5A5A5A5A5);
+        }
+        if (!decimal || nan || infinity) {
+            continue;
+        }
+        const scaled_decimal scaled = smc_convert::scale_decimal(text, bits);
+        FUZZ_CHECK(scaled.negative == (text[0] == '-'));
+        if (accepted) {
+            FUZZ_CHECK(equal(short_scaled, scaled));
+        }
+        check_against_double(scaled, x, bits);
+        check_representative(scaled, bits);
+        // One more bit: twice the integer, and the top of the fraction.
+        if (bits > 0 && !scaled.saturated) {
+            FUZZ_CHECK(!previous.saturated);
+            const bool top = previous.fraction == fraction_class::half ||
+                             previous.fraction == fraction_class::above_half;
+            FUZZ_CHECK(scaled.integer == 2 * previous.integer + (top ? 1 : 0));
+            if (previous.fraction == fraction_class::none ||
+                previous.fraction == fraction_class::half) {
+                FUZZ_CHECK(scaled.fraction == fraction_class::none);
+            } else {
+                FUZZ_CHECK(scaled.fraction != fraction_class::none);
+            }
+        }
+        previous = scaled;
+    }
+    check_readers(text, decimal, nan, infinity);
+}
+
+void check_dump_line(std::string_view line) {
+    // The fields as blanks separate them.
+    std::string_view words[3];
+    std::size_t count = 0;
+    std::size_t last_end = 0;
+    for (std::size_t i = 0; i < line.size();) {
+        if (is_blank(line[i])) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < line.size() && !is_blank(line[end])) {
+            ++end;
+        }
+        if (count < 3) {
+            words[count] = line.substr(i, end - i);
+        }
+        ++count;
+        last_end = end;
+        i = end;
+    }
+    smc_convert::dump_line fields{};
+    const bool split = smc_convert::split_dump_line(line, &fields);
+    FUZZ_CHECK(split == (count >= 3));
+    if (split) {
+        FUZZ_CHECK(fields.key.data() == words[0].data() && fields.key.size() == words[0].size());
+        FUZZ_CHECK(fields.type.data() == words[1].data() && fields.type.size() == words[1].size());
+        // BYTES: the rest of the line from the third field, blanks around it dropped.
+        FUZZ_CHECK(fields.bytes.data() == words[2].data());
+        FUZZ_CHECK(fields.bytes.data() + fields.bytes.size() == line.data() + last_end);
+        FUZZ_CHECK(inside(fields.bytes, line));
+    }
+
+    bool key = line.size() == 4;
+    for (const char c : line) {
+        key = key && c > ' ' && c <= '~';
+    }
+    FUZZ_CHECK(smc_convert::is_key(line) == key);
+
+    const std::string_view trimmed = smc_convert::trim_blanks(line);
+    FUZZ_CHECK(inside(trimmed, line));
+    FUZZ_CHECK(trimmed.empty() || (!is_blank(trimmed.front()) && !is_blank(trimmed.back())));
+    FUZZ_CHECK(trimmed.empty() == (count == 0));
+}
+
+// shortest_float reads back as the same float, positional from 1e-6 to
+// below 1e21, with no more than nine significant digits.
+void check_shortest_float(float f) {
+    exact_buffer out(smc_convert::decimal_capacity);
+    const std::string_view text = smc_convert::shortest_float(f, out.data);
+    FUZZ_CHECK(text.data() == out.data && text.size() <= smc_convert::decimal_capacity);
+    if (std::isnan(f)) {
+        FUZZ_CHECK(text == "nan");
+        return;
+    }
+    const std::string terminated(text);
+    char *end = nullptr;
+    const float back = std::strtof(terminated.c_str(), &end);
+    FUZZ_CHECK(end == terminated.c_str() + terminated.size());
+    FUZZ_CHECK(std::bit_cast<std::uint32_t>(back) == std::bit_cast<std::uint32_t>(f));
+    if (std::isinf(f) || f == 0) {
+        return;
+    }
+    const std::string_view unsigned_text = without_sign(text);
+    const std::size_t exponent_at = unsigned_text.find('e');
+    const double magnitude = std::strtod(terminated.c_str() + (f < 0 ? 1 : 0), nullptr);
+    const bool positional = magnitude >= 1e-6 && magnitude < 1e21;
+    FUZZ_CHECK(positional == (exponent_at == std::string_view::npos));
+    const std::string_view mantissa = unsigned_text.substr(0, exponent_at);
+    if (!positional) {
+        // d.ddde+XX: a nonzero digit, then at least two exponent digits.
+        FUZZ_CHECK(is_digit(mantissa[0]) && mantissa[0] != '0');
+        FUZZ_CHECK(mantissa.size() == 1 || (mantissa[1] == '.' && mantissa.size() > 2));
+        const std::string_view exponent = unsigned_text.substr(exponent_at + 1);
+        FUZZ_CHECK(exponent.size() >= 3 && (exponent[0] == '+' || exponent[0] == '-'));
+    }
+    const std::size_t point = mantissa.find('.');
+    FUZZ_CHECK(point == std::string_view::npos || (point > 0 && mantissa.back() != '0'));
+    FUZZ_CHECK(point == std::string_view::npos || point + 1 < mantissa.size());
+    std::size_t first = mantissa.find_first_not_of("0.");
+    std::size_t last = mantissa.find_last_not_of("0.");
+    FUZZ_CHECK(first != std::string_view::npos);
+    int significant = 0;
+    for (std::size_t i = first; i <= last; ++i) {
+        significant += is_digit(mantissa[i]) ? 1 : 0;
+    }
+    FUZZ_CHECK(significant <= 9);
+    FUZZ_CHECK(mantissa[0] != '0' || (mantissa.size() > 1 && mantissa[1] == '.'));
+}
+
+fraction_class class_of(std::uint64_t fraction) {
+    constexpr std::uint64_t half = 0x8000;
+    return fraction == 0      ? fraction_class::none
+           : fraction < half  ? fraction_class::below_half
+           : fraction == half ? fraction_class::half
+                              : fraction_class::above_half;
+}
+
+// exact_decimal of ±magnitude / 2^16 reads back exactly, scaled by 2^16
+// and by 1.
+void check_exact_decimal(std::uint64_t magnitude, bool negative) {
+    const double value = (negative ? -1.0 : 1.0) * std::ldexp(static_cast<double>(magnitude), -16);
+    exact_buffer out(smc_convert::decimal_capacity);
+    const std::string_view text = smc_convert::exact_decimal(value, out.data);
+    FUZZ_CHECK(text.size() <= smc_convert::decimal_capacity);
+    FUZZ_CHECK(smc_convert::is_decimal_number(text));
+    FUZZ_CHECK(text.find_first_not_of("-.0123456789") == std::string_view::npos);
+    const std::string_view digits = without_sign(text);
+    FUZZ_CHECK(digits[0] != '0' || digits.size() == 1 || digits[1] == '.');
+    FUZZ_CHECK(digits.find('.') == std::string_view::npos || digits.back() != '0');
+    FUZZ_CHECK((text[0] == '-') == (value < 0));
+    const std::string terminated(text);
+    FUZZ_CHECK(std::strtod(terminated.c_str(), nullptr) == value);
+
+    const scaled_decimal by_2_16 = smc_convert::scale_decimal(text, 16);
+    FUZZ_CHECK(by_2_16.negative == (value < 0));
+    if (magnitude >= two_to_63) {
+        FUZZ_CHECK(by_2_16.saturated);
+    } else {
+        FUZZ_CHECK(!by_2_16.saturated);
+        FUZZ_CHECK(by_2_16.integer == magnitude);
+        FUZZ_CHECK(by_2_16.fraction == fraction_class::none);
+    }
+    const scaled_decimal by_1 = smc_convert::scale_decimal(text, 0);
+    FUZZ_CHECK(!by_1.saturated);
+    FUZZ_CHECK(by_1.integer == magnitude >> 16);
+    FUZZ_CHECK(by_1.fraction == class_of(magnitude & 0xFFFF));
+    for (const unsigned bits : {0U, 16U}) {
+        scaled_decimal short_scaled{};
+        if (smc_convert::scale_short_decimal(text, bits, &short_scaled)) {
+            FUZZ_CHECK(equal(short_scaled, smc_convert::scale_decimal(text, bits)));
+        }
+    }
+}
+
+void check_hex_output(std::uint64_t raw) {
+    exact_buffer out(smc_convert::decimal_capacity);
+    for (std::size_t count = 1; count <= 8; ++count) {
+        const std::uint64_t masked =
+            count == 8 ? raw : raw & ((std::uint64_t{1} << (8 * count)) - 1);
+        const std::string_view text = smc_convert::hex_number(masked, count, out.data);
+        FUZZ_CHECK(text.size() == 2 + 2 * count && text.substr(0, 2) == "0x");
+        FUZZ_CHECK(text.find_first_not_of("0123456789ABCDEF", 2) == std::string_view::npos);
+        std::uint64_t back = 0;
+        FUZZ_CHECK(smc_convert::parse_hex_number(text, 2 * count, &back) && back == masked);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    const std::size_t length = size < max_text ? size : max_text;
+    exact_buffer copy(length);
+    if (length > 0) {
+        std::memcpy(copy.data, data, length);
+    }
+    const std::string_view text(copy.data, length);
+    check_hex_number(text);
+    check_bytes(text);
+    check_decimal(text);
+    check_dump_line(text);
+
+    const auto at = [data, size](std::size_t i) -> std::uint64_t { return i < size ? data[i] : 0; };
+    std::uint32_t float_bits = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        float_bits |= static_cast<std::uint32_t>(at(i) << (8 * i));
+    }
+    check_shortest_float(std::bit_cast<float>(float_bits));
+
+    std::uint64_t word = 0;
+    for (std::size_t i = 0; i < 8; ++i) {
+        word |= at(4 + i) << (8 * i);
+    }
+    check_hex_output(word);
+    // 53 significant bits at most, so that the double is exact, shifted to
+    // reach up to 2^63: the ioft values and the next one beyond.
+    const std::uint64_t shift = at(12);
+    const std::uint64_t magnitude = shift == 0xFF ? two_to_63 : (word >> 11) << (shift % 11);
+    check_exact_decimal(magnitude, (word & 1) != 0);
+    return 0;
+}
