@@ -57,9 +57,9 @@
  * enumerator needs all 32 bits. */
 #if (defined(__cplusplus) && (__cplusplus >= 201103L || defined(_MSVC_LANG))) ||                   \
     (defined(__STDC_VERSION__) && __STDC_VERSION__ >= 202311L)
-#define SMC_FORMAT_ENUM_BASE(type) : type
+#define SMC_FORMAT_FIXED_ENUMS 1
 #else
-#define SMC_FORMAT_ENUM_BASE(type)
+#define SMC_FORMAT_FIXED_ENUMS 0
 #endif
 
 #ifdef __cplusplus
@@ -104,7 +104,11 @@ static const uint32_t SMC_FIXED_DIGIT_MASK = 0xF;
 enum { SMC_FIXED_SIGNED_FLAG = 0x100, SMC_FIXED_INTEGER_SHIFT = 4, SMC_FIXED_DIGIT_MASK = 0xF };
 #endif
 
-enum smc_fixed_format SMC_FORMAT_ENUM_BASE(uint32_t) {
+#if SMC_FORMAT_FIXED_ENUMS
+enum smc_fixed_format : uint32_t {
+#else
+enum smc_fixed_format {
+#endif
     SMC_FIXED_FP1F = 0x01F,
     SMC_FIXED_FP2E = 0x02E,
     SMC_FIXED_FP3D = 0x03D,
@@ -155,7 +159,11 @@ SMC_FORMAT_API int smc_fixed_format_from_fourcc(uint32_t code, smc_fixed_format 
 SMC_FORMAT_API float smc_fixed_decode(smc_fixed_format format, uint16_t raw);
 
 /* What smc_fixed_encode and smc_value_encode did. */
-typedef enum smc_encode_result SMC_FORMAT_ENUM_BASE(int) {
+#if SMC_FORMAT_FIXED_ENUMS
+typedef enum smc_encode_result : int {
+#else
+typedef enum smc_encode_result {
+#endif
     SMC_ENCODE_EXACT,        /* value is a value of the format */
     SMC_ENCODE_ROUNDED,      /* stored the nearest one, ties to even */
     SMC_ENCODE_CLAMPED,      /* out of range: stored the nearest end */
@@ -202,7 +210,11 @@ SMC_FORMAT_API int smc_fixed_decode_many(smc_fixed_format format, const uint16_t
  */
 typedef uint32_t smc_value_type;
 
-enum SMC_FORMAT_ENUM_BASE(uint32_t) {
+#if SMC_FORMAT_FIXED_ENUMS
+enum : uint32_t {
+#else
+enum {
+#endif
     SMC_TYPE_UI8 = 0x75693820,  /* "ui8 " */
     SMC_TYPE_UI16 = 0x75693136, /* "ui16" */
     SMC_TYPE_UI32 = 0x75693332, /* "ui32" */
@@ -236,7 +248,11 @@ SMC_FORMAT_API size_t smc_value_type_size(smc_value_type type);
 SMC_FORMAT_API const char *smc_value_type_code(smc_value_type type);
 
 /* What smc_value_decode did. */
-typedef enum smc_decode_result SMC_FORMAT_ENUM_BASE(int) {
+#if SMC_FORMAT_FIXED_ENUMS
+typedef enum smc_decode_result : int {
+#else
+typedef enum smc_decode_result {
+#endif
     SMC_DECODE_OK,       /* *value holds the value */
     SMC_DECODE_BAD_TYPE, /* type is none the library knows; nothing stored */
     SMC_DECODE_BAD_SIZE, /* size is not the type's, or bytes is NULL; nothing stored */
@@ -260,15 +276,15 @@ SMC_FORMAT_API smc_decode_result smc_value_decode(smc_value_type type, const uin
  * last place stores the largest float of its sign (CLAMPED) and the
  * infinities store themselves. With a NULL `bytes` the result is reported
  * and nothing stored. */
-SMC_FORMAT_API smc_encode_result smc_value_encode(smc_value_type type, double value,
-                                                  uint8_t *bytes, size_t size);
+SMC_FORMAT_API smc_encode_result smc_value_encode(smc_value_type type, double value, uint8_t *bytes,
+                                                  size_t size);
 
 /* The raw bits of a value as one number: the bytes of `type` assembled in
  * its order, most significant first for the family and the integers, least
  * significant first for flt and ioft (flt 00 00 F0 41 is 0x41F00000).
  * Returns 1, or 0 with nothing stored for a bad type, size or pointer. */
-SMC_FORMAT_API int smc_value_raw_from_bytes(smc_value_type type, const uint8_t *bytes,
-                                            size_t size, uint64_t *raw);
+SMC_FORMAT_API int smc_value_raw_from_bytes(smc_value_type type, const uint8_t *bytes, size_t size,
+                                            uint64_t *raw);
 
 /* The inverse of smc_value_raw_from_bytes. Returns 1, or 0 with nothing
  * stored for a bad type, size or pointer, or a `raw` wider than the type. */
