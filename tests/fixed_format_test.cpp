@@ -4,6 +4,7 @@
 
 #include "check.h"
 #include "family.h"
+#include "rounding_modes.h"
 
 #include <smc_format.h>
 
@@ -108,16 +109,6 @@ const encode_case encode_cases[] = {
     {SMC_FIXED_FPE2, -nan,                                SMC_ENCODE_NOT_A_NUMBER, untouched},
 };
 // clang-format on
-
-struct rounding_mode {
-    int mode;
-    const char *name;
-};
-
-const rounding_mode rounding_modes[] = {{FE_TONEAREST, "to nearest"},
-                                        {FE_UPWARD, "upward"},
-                                        {FE_DOWNWARD, "downward"},
-                                        {FE_TOWARDZERO, "toward zero"}};
 
 void check_encode_case(const encode_case &c, const char *mode) {
     std::uint16_t raw = untouched;

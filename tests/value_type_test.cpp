@@ -14,6 +14,7 @@
 
 #include "check.h"
 #include "family.h"
+#include "rounding_modes.h"
 #include "value_types.h"
 
 #include <smc_format.h>
@@ -48,16 +49,6 @@ constexpr smc_value_type untouched_type = 0xBEEF;
 // Room for any value and more, so that a write past the size shows.
 constexpr std::size_t buffer_size = 16;
 static_assert(buffer_size > SMC_VALUE_MAX_SIZE);
-
-struct rounding_mode {
-    int mode;
-    const char *name;
-};
-
-const rounding_mode rounding_modes[] = {{FE_TONEAREST, "to nearest"},
-                                        {FE_UPWARD, "upward"},
-                                        {FE_DOWNWARD, "downward"},
-                                        {FE_TOWARDZERO, "toward zero"}};
 
 // The type code as the SMC's key information holds it.
 constexpr std::uint32_t fourcc(const char *code) {

@@ -34,45 +34,30 @@ set(empty "${WORK_DIR}/empty.txt")
 write_budget_lines(${kind} ${LINES} "${input}")
 file(WRITE "${empty}" "")
 
+include(${CMAKE_CURRENT_LIST_DIR}/callgrind.cmake)
+
 # Runs `smc_convert OPERATION sp78` on `input` under callgrind; the
 # instruction count in `out_var`. The run must succeed and print a line for
 # each line read.
 function(count_instructions input expected_lines out_var)
   set(output "${WORK_DIR}/output.txt")
-  execute_process(
-    COMMAND "${VALGRIND}" --tool=callgrind --callgrind-out-file=/dev/null "${PROGRAM}" ${OPERATION}
-            sp78
-    INPUT_FILE "${input}"
-    OUTPUT_FILE "${output}"
-    ERROR_VARIABLE log
-    RESULT_VARIABLE status)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "smc_convert ${OPERATION} sp78 < ${input} under callgrind failed "
-                        "(${status}):\n${log}")
-  endif()
+  callgrind_instructions(count COMMAND "${PROGRAM}" ${OPERATION} sp78 INPUT "${input}"
+                         OUTPUT "${output}")
   file(STRINGS "${output}" printed)
   list(LENGTH printed printed_lines)
   if(NOT printed_lines EQUAL expected_lines)
     message(FATAL_ERROR "smc_convert ${OPERATION} sp78 printed ${printed_lines} lines for "
                         "${expected_lines}")
   endif()
-  if(NOT log MATCHES "Collected : ([0-9]+)")
-    message(FATAL_ERROR "no instruction count from callgrind:\n${log}")
-  endif()
-  set(${out_var} ${CMAKE_MATCH_1} PARENT_SCOPE)
+  set(${out_var} ${count} PARENT_SCOPE)
 endfunction()
 
 count_instructions("${input}" ${LINES} full_count)
 count_instructions("${empty}" 0 empty_count)
-math(EXPR per_value_hundredths "(${full_count} - ${empty_count}) * 100 / ${LINES}")
-math(EXPR whole "${per_value_hundredths} / 100")
-math(EXPR hundredths "${per_value_hundredths} % 100")
-if(hundredths LESS 10)
-  set(hundredths "0${hundredths}")
-endif()
+per_value(per_value_hundredths per_value_text ${full_count} ${empty_count} ${LINES})
 message(STATUS "smc_convert ${OPERATION} sp78: ${full_count} instructions for ${LINES} lines, "
-               "${empty_count} for none: ${whole}.${hundredths} a value, budget ${BUDGET}")
+               "${empty_count} for none: ${per_value_text} a value, budget ${BUDGET}")
 if(per_value_hundredths GREATER "${BUDGET}00")
-  message(FATAL_ERROR "smc_convert ${OPERATION} sp78 spends ${whole}.${hundredths} instructions a "
+  message(FATAL_ERROR "smc_convert ${OPERATION} sp78 spends ${per_value_text} instructions a "
                       "value, over the budget of ${BUDGET}")
 endif()

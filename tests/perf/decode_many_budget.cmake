@@ -15,34 +15,16 @@ if(NOT CONFIG STREQUAL "Release")
 endif()
 set(values 1048576)
 
-function(count_instructions count out_var)
-  execute_process(
-    COMMAND "${VALGRIND}" --tool=callgrind --callgrind-out-file=/dev/null "${PROGRAM}" ${count}
-    OUTPUT_QUIET
-    ERROR_VARIABLE log
-    RESULT_VARIABLE status)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "decode_many ${count} under callgrind failed (${status}):\n${log}")
-  endif()
-  if(NOT log MATCHES "Collected : ([0-9]+)")
-    message(FATAL_ERROR "no instruction count from callgrind:\n${log}")
-  endif()
-  set(${out_var} ${CMAKE_MATCH_1} PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/callgrind.cmake)
 
-count_instructions(${values} full_count)
-count_instructions(0 empty_count)
-math(EXPR per_value_hundredths "(${full_count} - ${empty_count}) * 100 / ${values}")
-math(EXPR whole "${per_value_hundredths} / 100")
-math(EXPR hundredths "${per_value_hundredths} % 100")
-if(hundredths LESS 10)
-  set(hundredths "0${hundredths}")
-endif()
+callgrind_instructions(full_count COMMAND "${PROGRAM}" ${values})
+callgrind_instructions(empty_count COMMAND "${PROGRAM}" 0)
+per_value(per_value_hundredths per_value_text ${full_count} ${empty_count} ${values})
 message(STATUS "smc_fixed_decode_many: ${full_count} instructions for ${values} values, "
-               "${empty_count} for none: ${whole}.${hundredths} a value, budget ${BUDGET}")
+               "${empty_count} for none: ${per_value_text} a value, budget ${BUDGET}")
 set(failures "")
 if(per_value_hundredths GREATER "${BUDGET}00")
-  string(APPEND failures "smc_fixed_decode_many spends ${whole}.${hundredths} instructions a "
+  string(APPEND failures "smc_fixed_decode_many spends ${per_value_text} instructions a "
          "value, over the budget of ${BUDGET}\n")
 endif()
 

@@ -6,23 +6,11 @@
 #   cmake -DVALGRIND=<path> -DPROGRAM=<path> -DBASELINE=<path> -DPERCENT=<n>
 #         -P instruction_budget.cmake
 
-function(count_instructions executable out_var)
-  execute_process(
-    COMMAND "${VALGRIND}" --tool=callgrind --callgrind-out-file=/dev/null "${executable}"
-    OUTPUT_QUIET
-    ERROR_VARIABLE log
-    RESULT_VARIABLE status)
-  if(NOT status MATCHES "^[01]$")
-    message(FATAL_ERROR "callgrind on ${executable} failed (${status}):\n${log}")
-  endif()
-  if(NOT log MATCHES "Collected : ([0-9]+)")
-    message(FATAL_ERROR "no instruction count from callgrind on ${executable}:\n${log}")
-  endif()
-  set(${out_var} ${CMAKE_MATCH_1} PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/callgrind.cmake)
 
-count_instructions("${PROGRAM}" program_count)
-count_instructions("${BASELINE}" baseline_count)
+# The report exits 1 when a case fails; its count still tells.
+callgrind_instructions(program_count COMMAND "${PROGRAM}" STATUS "^[01]$")
+callgrind_instructions(baseline_count COMMAND "${BASELINE}" STATUS "^[01]$")
 math(EXPR budget "${baseline_count} * ${PERCENT} / 100")
 math(EXPR percent_used "${program_count} * 100 / ${baseline_count}")
 message(STATUS "instructions: program ${program_count}, empty main ${baseline_count} "

@@ -1,0 +1,51 @@
+# What the budget scripts share: counting one run's instructions with
+# callgrind, and showing a count per value.
+
+# callgrind_instructions(<out_var> COMMAND <program> <argument>...
+#                        [INPUT <file>] [OUTPUT <file>] [STATUS <regex>])
+# Runs the command under callgrind (VALGRIND), with standard input from
+# INPUT and standard output into OUTPUT (or nowhere), and sets out_var to the
+# instructions it ran. Fails when the exit status does not match STATUS
+# (default: 0).
+function(callgrind_instructions out_var)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "INPUT;OUTPUT;STATUS" "COMMAND")
+  if(NOT arg_STATUS)
+    set(arg_STATUS "^0$")
+  endif()
+  set(redirections "")
+  if(arg_INPUT)
+    list(APPEND redirections INPUT_FILE "${arg_INPUT}")
+  endif()
+  if(arg_OUTPUT)
+    list(APPEND redirections OUTPUT_FILE "${arg_OUTPUT}")
+  else()
+    list(APPEND redirections OUTPUT_QUIET)
+  endif()
+  execute_process(
+    COMMAND "${VALGRIND}" --tool=callgrind --callgrind-out-file=/dev/null ${arg_COMMAND}
+    ${redirections}
+    ERROR_VARIABLE log
+    RESULT_VARIABLE status)
+  list(JOIN arg_COMMAND " " shown)
+  if(NOT status MATCHES "${arg_STATUS}")
+    message(FATAL_ERROR "${shown} under callgrind failed (${status}):\n${log}")
+  endif()
+  if(NOT log MATCHES "Collected : ([0-9]+)")
+    message(FATAL_ERROR "no instruction count from callgrind for ${shown}:\n${log}")
+  endif()
+  set(${out_var} ${CMAKE_MATCH_1} PARENT_SCOPE)
+endfunction()
+
+# per_value(<hundredths_var> <text_var> <full> <empty> <values>): the
+# instructions a value, (full - empty) / values, in hundredths (to compare)
+# and as text with two decimals ("523.02").
+function(per_value hundredths_var text_var full empty values)
+  math(EXPR hundredths "(${full} - ${empty}) * 100 / ${values}")
+  math(EXPR whole "${hundredths} / 100")
+  math(EXPR fraction "${hundredths} % 100")
+  if(fraction LESS 10)
+    set(fraction "0${fraction}")
+  endif()
+  set(${hundredths_var} ${hundredths} PARENT_SCOPE)
+  set(${text_var} "${whole}.${fraction}" PARENT_SCOPE)
+endfunction()
