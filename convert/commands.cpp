@@ -69,7 +69,7 @@ constexpr std::string_view usage_text =
     "\n"
     "With no RAW or VALUE, the values are read from standard input, one per\n"
     "line; blanks around a value and blank lines are ignored. A line may hold\n"
-    "4096 characters besides those blanks.\n"
+    "4096 characters besides those blanks, and 1 MiB in all.\n"
     "\n"
     "Exit status: 0 when every value was converted; 1 when a value is out of\n"
     "range (without --clamp) or NaN; 2 for a usage error or a value or line\n"
@@ -156,6 +156,7 @@ struct conversion {
     std::string_view name; // its code without trailing blanks, for messages
     std::size_t size;
     unsigned fraction_bits; // Y of a value's integer over 2^Y; not for flt
+    bool is_signed;
     bool clamp;
     bool bytes;
 };
@@ -182,6 +183,12 @@ bool find_type(std::string_view code, conversion *how) {
     constexpr int mantissa_bits = 52;
     const auto biased = static_cast<int>(std::bit_cast<std::uint64_t>(resolution) >> mantissa_bits);
     how->fraction_bits = static_cast<unsigned>(double_bias - biased);
+    // Signed types decode the top bit alone to a negative value (flt: -0).
+    const int top_bit = static_cast<int>(8 * how->size - 1);
+    double top_value = 0;
+    smc_value_raw_to_bytes(how->type, std::uint64_t{1} << top_bit, bytes, how->size);
+    smc_value_decode(how->type, bytes, how->size, &top_value);
+    how->is_signed = std::signbit(top_value);
     return true;
 }
 
@@ -209,17 +216,33 @@ double decoded(const conversion &how, const std::uint8_t *bytes) {
     return value;
 }
 
-// The type's range as "SMALLEST to LARGEST": the values that the library
-// clamps the largest doubles to.
+// An end of the type's range: what the library clamps `beyond` (-DBL_MAX
+// or DBL_MAX) to. Printed from its bits, the integer over 2^Y, so that it is
+// exact where a double is not (ioft's largest, 2^47 - 2^-16).
+std::string_view range_end(const conversion &how, double beyond, char *text) {
+    std::uint8_t bytes[SMC_VALUE_MAX_SIZE];
+    smc_value_encode(how.type, beyond, bytes, how.size);
+    if (is_float(how)) {
+        return value_text(how, decoded(how, bytes), text);
+    }
+    std::uint64_t raw = 0;
+    smc_value_raw_from_bytes(how.type, bytes, how.size, &raw);
+    const unsigned value_bits = 8 * static_cast<unsigned>(how.size);
+    const std::uint64_t sign = std::uint64_t{1} << (value_bits - 1);
+    const bool negative = how.is_signed && (raw & sign) != 0;
+    // The magnitude of a negative reading: its two's complement in the
+    // type's width.
+    const std::uint64_t width_mask = ~std::uint64_t{0} >> (64 - value_bits);
+    const std::uint64_t magnitude = negative ? (~raw + 1) & width_mask : raw;
+    return exact_scaled_decimal(negative, magnitude, how.fraction_bits, text);
+}
+
+// The type's range as "SMALLEST to LARGEST".
 void put_range(const conversion &how) {
-    std::uint8_t smallest[SMC_VALUE_MAX_SIZE];
-    std::uint8_t largest[SMC_VALUE_MAX_SIZE];
-    smc_value_encode(how.type, -DBL_MAX, smallest, how.size);
-    smc_value_encode(how.type, DBL_MAX, largest, how.size);
     char text[decimal_capacity];
-    put_escaped(value_text(how, decoded(how, smallest), text));
+    put_escaped(range_end(how, -DBL_MAX, text));
     std::fputs(" to ", stderr);
-    put_escaped(value_text(how, decoded(how, largest), text));
+    put_escaped(range_end(how, DBL_MAX, text));
 }
 
 void put_size_mismatch(const conversion &how, long count) {
@@ -360,6 +383,12 @@ template <typename LineConverter> int convert_lines(LineConverter convert_line) 
             begin_message(origin{reader.line_number});
             std::fprintf(stderr, "a line of more than %zu characters: no value needs more\n",
                          line_capacity);
+            return status_usage;
+        case line_status::endless:
+            begin_message(origin{reader.line_number});
+            std::fprintf(stderr,
+                         "a line of more than %zu bytes, blanks and all: no value needs more\n",
+                         line_byte_limit);
             return status_usage;
         case line_status::read_error:
             begin_message(origin{0});
@@ -502,19 +531,13 @@ int list_formats() {
         smc_value_raw_to_bytes(how.type, 1, bytes, how.size);
         const char *order = how.size == 1 ? "-" : bytes[0] == 1 ? "little-endian" : "big-endian";
         const double resolution = decoded(how, bytes);
-        const int top_bit = static_cast<int>(8 * how.size - 1);
-        smc_value_raw_to_bytes(how.type, std::uint64_t{1} << top_bit, bytes, how.size);
-        const char *sign = std::signbit(decoded(how, bytes)) ? "signed" : "unsigned";
-        std::uint8_t smallest[SMC_VALUE_MAX_SIZE];
-        std::uint8_t largest[SMC_VALUE_MAX_SIZE];
-        smc_value_encode(how.type, -DBL_MAX, smallest, how.size);
-        smc_value_encode(how.type, DBL_MAX, largest, how.size);
+        const char *sign = how.is_signed ? "signed" : "unsigned";
         r.cells[0] = smc_value_type_code(how.type);
         r.cells[1] = r.size;
         r.cells[2] = order;
         r.cells[3] = sign;
-        r.cells[4] = value_text(how, decoded(how, smallest), r.smallest);
-        r.cells[5] = value_text(how, decoded(how, largest), r.largest);
+        r.cells[4] = range_end(how, -DBL_MAX, r.smallest);
+        r.cells[5] = range_end(how, DBL_MAX, r.largest);
         r.cells[6] = is_float(how) ? "-" : exact_decimal(resolution, r.resolution);
     };
     const char digits[] = "0123456789abcdef";

@@ -73,34 +73,41 @@ void start_reading(line_reader &reader, int fd) {
     reader.end = 0;
     reader.length = 0;
     reader.pending_blanks = 0;
+    reader.line_bytes = 0;
 }
 
 namespace {
 
 // Adds part of a line to what is kept of it: leading blanks are dropped,
-// later blanks are kept only once something follows them. Returns false
-// when the line grows beyond line_capacity.
-bool keep(line_reader &reader, std::string_view part) {
+// later blanks are kept only once something follows them. Returns
+// line_status::line, or too_long when the line grows beyond line_capacity,
+// or endless beyond line_byte_limit bytes, blanks and all.
+line_status keep(line_reader &reader, std::string_view part) {
+    reader.line_bytes += part.size();
+    if (reader.line_bytes > line_byte_limit) {
+        return line_status::endless;
+    }
     for (const char c : part) {
         if (is_blank(c)) {
             reader.pending_blanks += reader.length > 0 ? 1 : 0;
             continue;
         }
         if (reader.length + reader.pending_blanks + 1 > line_capacity) {
-            return false;
+            return line_status::too_long;
         }
         for (; reader.pending_blanks > 0; --reader.pending_blanks) {
             reader.kept[reader.length++] = ' ';
         }
         reader.kept[reader.length++] = c;
     }
-    return true;
+    return line_status::line;
 }
 
 std::string_view take_kept(line_reader &reader) {
     const std::string_view line(reader.kept, reader.length);
     reader.length = 0;
     reader.pending_blanks = 0;
+    reader.line_bytes = 0;
     return line;
 }
 
@@ -125,16 +132,18 @@ line_status next_line(line_reader &reader, output &out, std::string_view *line) 
                 *line = trimmed;
                 return line_status::line;
             }
-            if (!keep(reader, rest)) {
-                return line_status::too_long;
+            const line_status kept = keep(reader, rest);
+            if (kept != line_status::line) {
+                return kept;
             }
             *line = take_kept(reader);
             return line_status::line;
         }
         // The line goes on past the block: keep its part, then read more.
-        if (!keep(reader, std::string_view(from, available))) {
+        const line_status kept = keep(reader, std::string_view(from, available));
+        if (kept != line_status::line) {
             ++reader.line_number;
-            return line_status::too_long;
+            return kept;
         }
         partial = partial || available > 0;
         reader.start = reader.end = 0;

@@ -37,10 +37,15 @@ bool flush(output &out);
 // around a value do not count.
 constexpr std::size_t line_capacity = 4096;
 
+// However many blanks surround a value, a line that goes on beyond this
+// many bytes is refused too: a line of blanks that never ends must end.
+constexpr std::size_t line_byte_limit = std::size_t{1} << 20;
+
 enum class line_status {
     line,       // a line, its surrounding blanks and its line end dropped
     end,        // the end of input
     too_long,   // more than line_capacity characters besides the blanks around them
+    endless,    // more than line_byte_limit bytes, blanks and all
     read_error, // input could not be read; the line it cut short is dropped
     write_error // output written before a read failed
 };
@@ -54,6 +59,7 @@ struct line_reader {
     std::size_t end;
     std::size_t length;         // of the part of a line kept in `kept`
     std::size_t pending_blanks; // blanks after it, kept only if more follows
+    std::size_t line_bytes;     // of this line so far, blanks and all
     char kept[line_capacity];
     char block[1 << 16];
 };

@@ -205,11 +205,12 @@ scaled_decimal scale_decimal(std::string_view text, unsigned fraction_bits) {
     const std::size_t digit_count =
         point_at == std::string_view::npos ? mantissa.size() : mantissa.size() - 1;
 
-    // The integer part, saturated once it reaches 2^63.
+    // The integer part, saturated once it passes 2^63 (-2^63 is ioft's
+    // lowest integer).
     std::uint64_t integer = 0;
     bool saturated = false;
     const auto append_digit = [&](int d) {
-        if (integer >= (two_to_63 - static_cast<std::uint64_t>(d)) / 10) {
+        if (integer > (two_to_63 - static_cast<std::uint64_t>(d)) / 10) {
             saturated = true;
         } else {
             integer = integer * 10 + static_cast<std::uint64_t>(d);
@@ -284,14 +285,14 @@ scaled_decimal scale_decimal(std::string_view text, unsigned fraction_bits) {
         }
     }
 
-    // integer * 2^fraction_bits + carry, saturated at 2^63.
-    if (saturated || integer >= (two_to_63 >> fraction_bits)) {
+    // integer * 2^fraction_bits + carry, saturated beyond 2^63.
+    if (saturated || integer > (two_to_63 >> fraction_bits)) {
         result.saturated = true;
         result.integer = two_to_63;
         return result;
     }
-    result.integer = (integer << fraction_bits) + carry;
-    if (result.integer >= two_to_63) {
+    result.integer = (integer << fraction_bits) + carry; // at most 2^63 + 2^16
+    if (result.integer > two_to_63) {
         result.saturated = true;
         result.integer = two_to_63;
     }
@@ -364,18 +365,28 @@ bool scale_short_decimal(std::string_view text, unsigned fraction_bits, scaled_d
 }
 
 double representative(const scaled_decimal &scaled, unsigned fraction_bits) {
-    constexpr std::uint64_t exact_limit = std::uint64_t{1} << 51;
+    constexpr std::uint64_t quarters_limit = std::uint64_t{1} << 51;
     constexpr double offsets[] = {0, 0.25, 0.5, 0.75}; // by fraction_class
+    // Integers are converted from signed ones: clang converts unsigned ones
+    // with a subtraction, which gives -0 for 0 when rounding downwards.
+    const auto to_double = [](std::uint64_t integer) {
+        return integer >= two_to_63 ? 0x1p63
+                                    : static_cast<double>(static_cast<std::int64_t>(integer));
+    };
     double magnitude = 0;
     if (scaled.saturated) {
         magnitude = __builtin_inf();
-    } else if (scaled.integer < exact_limit) {
-        // From a signed integer (below 2^63): clang converts unsigned ones
-        // with a subtraction, which gives -0 for 0 when rounding downwards.
-        magnitude = static_cast<double>(static_cast<std::int64_t>(scaled.integer)) +
-                    offsets[static_cast<int>(scaled.fraction)];
+    } else if (scaled.integer < quarters_limit) {
+        // A quarter below or above the half, or the half itself: the
+        // library rounds it as the decimal.
+        magnitude = to_double(scaled.integer) + offsets[static_cast<int>(scaled.fraction)];
     } else {
-        magnitude = static_cast<double>(static_cast<std::int64_t>(scaled.integer));
+        // From 2^51 on a double holds no quarters, so the nearest integer,
+        // ties to even, is taken here: exact up to 2^53, and beyond that
+        // (ioft values from 2^37 on) the nearest double to it.
+        const bool up = scaled.fraction == fraction_class::above_half ||
+                        (scaled.fraction == fraction_class::half && (scaled.integer & 1) != 0);
+        magnitude = to_double(scaled.integer + (up ? 1 : 0));
     }
     // Dividing by a power of two is exact here: nothing comes near underflow.
     magnitude /= static_cast<double>(std::uint64_t{1} << fraction_bits);
@@ -436,12 +447,17 @@ bool read_float_decimal(std::string_view text, double *value) {
 
 std::string_view exact_decimal(double value, char *out) {
     constexpr unsigned fraction_bits = 16;
-    constexpr std::uint64_t fraction_mask = (std::uint64_t{1} << fraction_bits) - 1;
     const bool negative = value < 0;
     // Exact: value is a multiple of 2^-16, and the product at most 2^63.
     const auto scaled = static_cast<std::uint64_t>((negative ? -value : value) * 0x1p16);
-    std::uint64_t integer = scaled >> fraction_bits;
-    std::uint64_t fraction = scaled & fraction_mask;
+    return exact_scaled_decimal(negative, scaled, fraction_bits, out);
+}
+
+std::string_view exact_scaled_decimal(bool negative, std::uint64_t magnitude,
+                                      unsigned fraction_bits, char *out) {
+    const std::uint64_t fraction_mask = (std::uint64_t{1} << fraction_bits) - 1;
+    std::uint64_t integer = magnitude >> fraction_bits;
+    std::uint64_t fraction = magnitude & fraction_mask;
 
     char digits[24];
     std::size_t count = 0;
@@ -450,7 +466,7 @@ std::string_view exact_decimal(double value, char *out) {
         integer /= 10;
     } while (integer != 0);
     std::size_t length = 0;
-    if (negative) {
+    if (negative && magnitude != 0) {
         out[length++] = '-';
     }
     while (count > 0) {
@@ -468,6 +484,72 @@ std::string_view exact_decimal(double value, char *out) {
     }
     return {out, length};
 }
+
+namespace {
+
+// Whether `count` significant digits and an exponent (d.ddd * 10^exponent)
+// read back as `value` with strtof. The digits printf rounds to are tried
+// first, then their neighbours a unit in the last digit down and up: next
+// to a power of two the float's interval is twice as wide above as below,
+// and the nearest decimal can miss it where a neighbour does not. The
+// program never sets a locale, so printf writes a point and strtof reads
+// one.
+bool reads_back(float value, std::size_t count, char *digits, long *exponent) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*e", static_cast<int>(count - 1),
+                  static_cast<double>(value));
+    std::size_t found = 0;
+    const char *c = text;
+    for (; *c != 'e'; ++c) {
+        if (*c != '.') {
+            digits[found++] = *c;
+        }
+    }
+    *exponent = std::strtol(c + 1, nullptr, 10);
+    const auto matches = [value, count](const char *candidate, long candidate_exponent) {
+        char written[40];
+        std::snprintf(written, sizeof written, "%c.%.*se%ld", candidate[0],
+                      static_cast<int>(count - 1), candidate + 1, candidate_exponent);
+        return std::strtof(written, nullptr) == value;
+    };
+    if (matches(digits, *exponent)) {
+        return true;
+    }
+    for (const int step : {-1, 1}) {
+        char neighbour[16];
+        std::memcpy(neighbour, digits, count);
+        long neighbour_exponent = *exponent;
+        std::size_t i = count;
+        // Add or take a unit in the last digit, carrying or borrowing.
+        while (i-- > 0) {
+            const int digit = neighbour[i] - '0' + step;
+            if (digit >= 0 && digit <= 9) {
+                neighbour[i] = static_cast<char>('0' + digit);
+                break;
+            }
+            neighbour[i] = step > 0 ? '0' : '9';
+        }
+        if (neighbour[0] == '0') { // 1000 down to 0999: one digit fewer
+            if (count == 1) {
+                continue;
+            }
+            std::memmove(neighbour, neighbour + 1, count - 1);
+            neighbour[count - 1] = '9';
+            --neighbour_exponent;
+        } else if (i == static_cast<std::size_t>(-1)) { // 999 up to 000: 1000
+            neighbour[0] = '1';
+            ++neighbour_exponent;
+        }
+        if (matches(neighbour, neighbour_exponent)) {
+            std::memcpy(digits, neighbour, count);
+            *exponent = neighbour_exponent;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
 
 std::string_view shortest_float(float value, char *out) {
     const auto bits = std::bit_cast<std::uint32_t>(value);
@@ -495,31 +577,22 @@ std::string_view shortest_float(float value, char *out) {
         return {out, length};
     }
     // The fewest significant digits that read back as the same float: a
-    // float needs at most nine. The program never sets a locale, so
-    // printf writes a point and strtof reads one.
-    char scientific[32];
-    constexpr int max_precision = 8;
-    for (int precision = 0; precision <= max_precision; ++precision) {
-        std::snprintf(scientific, sizeof scientific, "%.*e", precision,
-                      static_cast<double>(magnitude));
-        if (std::strtof(scientific, nullptr) == magnitude) {
+    // float needs at most nine.
+    char digits[16];
+    std::size_t count = 0;
+    long exponent = 0;
+    constexpr std::size_t max_digits = 9;
+    for (count = 1; count < max_digits; ++count) {
+        if (reads_back(magnitude, count, digits, &exponent)) {
             break;
         }
     }
-    // "d.ddde+XX": the digits without the point, trailing zeros dropped,
-    // and the exponent.
-    char digits[16];
-    std::size_t count = 0;
-    const char *c = scientific;
-    for (; *c != 'e'; ++c) {
-        if (*c != '.') {
-            digits[count++] = *c;
-        }
+    if (count == max_digits) {
+        reads_back(magnitude, count, digits, &exponent);
     }
     while (count > 1 && digits[count - 1] == '0') {
         --count;
     }
-    const long exponent = std::strtol(c + 1, nullptr, 10);
 
     constexpr long lowest_positional = -6;
     constexpr long highest_positional = 20;

@@ -40,7 +40,7 @@ enum class fraction_class { none, below_half, half, above_half };
 
 // The exact value of a decimal number times 2^fraction_bits, as its
 // integer part and the class of its fraction. `saturated` says that the
-// integer part is 2^63 or more, which no type holds.
+// integer part is beyond 2^63, which no type holds.
 struct scaled_decimal {
     bool negative;
     bool saturated;
@@ -60,15 +60,16 @@ scaled_decimal scale_decimal(std::string_view text, unsigned fraction_bits);
 bool scale_short_decimal(std::string_view text, unsigned fraction_bits, scaled_decimal *scaled);
 
 // A double that rounds as `scaled` does: the same nearest integer, ties to
-// even, and exact when it is. Exact while the integer part is below 2^51;
-// beyond, the integer part's nearest double. Divided by 2^fraction_bits.
+// even, and exact when it is, divided by 2^fraction_bits. Exact while the
+// integer part is below 2^53; beyond (ioft values of magnitude 2^37 or
+// more) the nearest double to the nearest integer, as ioft's decoding
+// gives such values.
 double representative(const scaled_decimal &scaled, unsigned fraction_bits);
 
 // Reads the decimal number `text` for a type whose values are integers over
 // 2^fraction_bits (every type but flt): *value becomes a double that the
-// library rounds to the same value, ties to even, as the decimal as written.
-// Exact to the last digit while the integer part of text * 2^fraction_bits
-// is below 2^51. Returns false when `text` is no decimal number.
+// library rounds to the same value, ties to even, as the decimal as written
+// (see representative). Returns false when `text` is no decimal number.
 bool read_decimal(std::string_view text, unsigned fraction_bits, double *value);
 
 // Reads the decimal number `text` for flt: *value becomes the nearest float,
@@ -89,6 +90,11 @@ constexpr std::size_t decimal_capacity = 64;
 // less (ioft's range, the widest): a minus sign when negative, the integer part, and a point and
 // the digits needed when there is a fraction. No exponent, no trailing zero.
 std::string_view exact_decimal(double value, char *out);
+
+// The exact decimal of magnitude / 2^fraction_bits, negative or not, for
+// fraction_bits <= 16, as exact_decimal writes it.
+std::string_view exact_scaled_decimal(bool negative, std::uint64_t magnitude,
+                                      unsigned fraction_bits, char *out);
 
 // The shortest decimal that reads back as the same float: positional from
 // 1e-6 to below 1e21 (30, 0.1, 16777216), otherwise d.ddde+XX with at least

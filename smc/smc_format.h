@@ -90,7 +90,8 @@ SMC_FORMAT_API float smc_fpe2_to_rpm(uint16_t raw);
  * SMC_FIXED_FPE2 is 0x0E2. Any other value is no format: the functions below
  * refuse it, and decoding it gives NaN.
  *
- * Every 32-bit value is a valid smc_fixed_format, in C and C++ alike.
+ * Every 32-bit value is a valid smc_fixed_format in C and in C++11 on (in
+ * C++98 and C++03, every value up to 0x7FFFFFFF).
  *
  * The layout's constants are integer constant expressions in both
  * languages; in C++ they are uint32_t, so that masking a format with them

@@ -29,9 +29,9 @@ struct tested_type {
 };
 
 // The ranges are written out, not derived from the library. ioft is tried
-// where the decimals are read exactly, below 2^35 (2^51 over 2^16), not at
+// where the decimals are read exactly, below 2^37 (2^53 over 2^16), not at
 // its ends.
-constexpr std::int64_t ioft_exact_limit = std::int64_t{1} << 51;
+constexpr std::int64_t ioft_exact_limit = std::int64_t{1} << 53;
 constexpr std::int64_t int64_lowest = -9223372036854775807LL - 1;
 constexpr std::int64_t int64_highest = 9223372036854775807LL;
 const tested_type tested_types[] = {
@@ -175,9 +175,9 @@ void check_type(const tested_type &type) {
     }
 }
 
-// The reproductions that showed the double rounding, as smc_convert's users
-// met them.
-void check_reported_cases() {
+// Decimals that a reading through a double rounds the wrong way: a double
+// on the midpoint, where the decimal lies to one side of it.
+void check_double_rounding_cases() {
     const tested_type &sp78 = tested_types[0];
     check_encoding(sp78, "5.1660156250000001", 0x052B);
     check_encoding(sp78, "0.0019531250000000000001", 0x0001);
@@ -191,6 +191,6 @@ int main() {
     for (const tested_type &type : tested_types) {
         check_type(type);
     }
-    check_reported_cases();
+    check_double_rounding_cases();
     return check_status();
 }
