@@ -176,7 +176,7 @@ void check_against_double(const scaled_decimal &scaled, double x, unsigned fract
         FUZZ_CHECK(product >= 0x1p63 - slack);
         return;
     }
-    FUZZ_CHECK(scaled.integer < two_to_63);
+    FUZZ_CHECK(scaled.integer <= two_to_63);
     const auto integer = static_cast<double>(scaled.integer);
     FUZZ_CHECK(product >= integer - slack && product <= integer + 1 + slack);
     switch (scaled.fraction) {
@@ -195,8 +195,11 @@ void check_against_double(const scaled_decimal &scaled, double x, unsigned fract
     }
 }
 
+std::uint64_t nearest_integer(const scaled_decimal &scaled);
+
 // representative: rounds to the same integer, ties to even, and is exact
-// when the decimal is; below 2^51, between the integer and the next.
+// when the decimal is; below 2^51, between the integer and the next; from
+// there on the nearest integer itself (as the nearest double beyond 2^53).
 void check_representative(const scaled_decimal &scaled, unsigned fraction_bits) {
     const double value = smc_convert::representative(scaled, fraction_bits);
     FUZZ_CHECK(static_cast<bool>(std::signbit(value)) == scaled.negative);
@@ -206,7 +209,7 @@ void check_representative(const scaled_decimal &scaled, unsigned fraction_bits) 
         return;
     }
     if (scaled.integer >= (std::uint64_t{1} << 51)) {
-        FUZZ_CHECK(product == static_cast<double>(scaled.integer));
+        FUZZ_CHECK(product == static_cast<double>(nearest_integer(scaled)));
         return;
     }
     const auto integer = static_cast<double>(scaled.integer);
@@ -285,7 +288,7 @@ void check_readers(std::string_view text, bool decimal, bool nan, bool infinity)
             FUZZ_CHECK((product == std::floor(product)) ==
                        (scaled.fraction == fraction_class::none));
         } else {
-            FUZZ_CHECK(product == static_cast<double>(scaled.integer));
+            FUZZ_CHECK(product == static_cast<double>(nearest_integer(scaled)));
         }
     }
 
@@ -487,7 +490,7 @@ void check_exact_decimal(std::uint64_t magnitude, bool negative) {
 
     const scaled_decimal by_2_16 = smc_convert::scale_decimal(text, 16);
     FUZZ_CHECK(by_2_16.negative == (value < 0));
-    if (magnitude >= two_to_63) {
+    if (magnitude > two_to_63) {
         FUZZ_CHECK(by_2_16.saturated);
     } else {
         FUZZ_CHECK(!by_2_16.saturated);
