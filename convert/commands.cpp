@@ -245,6 +245,21 @@ void put_range(const conversion &how) {
     put_escaped(range_end(how, DBL_MAX, text));
 }
 
+// The bytes of `text` into `bytes`, their count into *count; or a message
+// naming the text, and status_usage.
+int read_bytes(std::string_view text, const origin &from, std::uint8_t (&bytes)[SMC_VALUE_MAX_SIZE],
+               long *count) {
+    *count = parse_bytes(text, bytes, sizeof bytes);
+    if (*count < 0) {
+        begin_quoted_message(from, text);
+        std::fputs("not bytes: expected two hexadecimal digits a byte, together or separated by "
+                   "blanks\n",
+                   stderr);
+        return status_usage;
+    }
+    return status_ok;
+}
+
 void put_size_mismatch(const conversion &how, long count) {
     std::fprintf(stderr, "%ld byte%s, but %.*s takes %zu\n", count, count == 1 ? "" : "s",
                  static_cast<int>(how.name.size()), how.name.data(), how.size);
@@ -263,16 +278,24 @@ template <typename Formatter> int put_line(Formatter format) {
     return status_ok;
 }
 
+// Decodes `count` bytes into *value; or, when that is not the type's size,
+// a message naming `subject` and the size, and status_usage.
+int decode_bytes(const conversion &how, const std::uint8_t *bytes, long count,
+                 std::string_view subject, const origin &from, double *value) {
+    if (smc_value_decode(how.type, bytes, static_cast<std::size_t>(count), value) !=
+        SMC_DECODE_OK) {
+        begin_quoted_message(from, subject);
+        put_size_mismatch(how, count);
+        return status_usage;
+    }
+    return status_ok;
+}
+
 int decode_one(const conversion &how, std::string_view text, const origin &from) {
     std::uint8_t bytes[SMC_VALUE_MAX_SIZE];
     long count = static_cast<long>(how.size);
     if (how.bytes) {
-        count = parse_bytes(text, bytes, sizeof bytes);
-        if (count < 0) {
-            begin_quoted_message(from, text);
-            std::fputs("not bytes: expected two hexadecimal digits a byte, together or "
-                       "separated by blanks\n",
-                       stderr);
+        if (read_bytes(text, from, bytes, &count) != status_ok) {
             return status_usage;
         }
     } else {
@@ -288,10 +311,7 @@ int decode_one(const conversion &how, std::string_view text, const origin &from)
         smc_value_raw_to_bytes(how.type, raw, bytes, how.size);
     }
     double value = 0;
-    if (smc_value_decode(how.type, bytes, static_cast<std::size_t>(count), &value) !=
-        SMC_DECODE_OK) {
-        begin_quoted_message(from, text);
-        put_size_mismatch(how, count);
+    if (decode_bytes(how, bytes, count, text, from, &value) != status_ok) {
         return status_usage;
     }
     return put_line([&how, value](char *text) { return value_text(how, value, text); });
@@ -456,12 +476,8 @@ int read_dump_line(std::string_view line, const origin &from) {
         return status_usage;
     }
     std::uint8_t bytes[SMC_VALUE_MAX_SIZE];
-    const long count = parse_bytes(fields.bytes, bytes, sizeof bytes);
-    if (count < 0) {
-        begin_quoted_message(from, fields.bytes);
-        std::fputs("not bytes: expected two hexadecimal digits a byte, together or separated "
-                   "by blanks\n",
-                   stderr);
+    long count = 0;
+    if (read_bytes(fields.bytes, from, bytes, &count) != status_ok) {
         return status_usage;
     }
     conversion how{};
@@ -473,10 +489,7 @@ int read_dump_line(std::string_view line, const origin &from) {
         return status_ok;
     }
     double value = 0;
-    if (smc_value_decode(how.type, bytes, static_cast<std::size_t>(count), &value) !=
-        SMC_DECODE_OK) {
-        begin_quoted_message(from, fields.key);
-        put_size_mismatch(how, count);
+    if (decode_bytes(how, bytes, count, fields.key, from, &value) != status_ok) {
         return status_usage;
     }
     const bool written = put(out, fields.key) && put(out, "  ") &&

@@ -157,9 +157,10 @@ bool is_decimal_number(std::string_view text) {
 
 namespace {
 
-// The longest fraction scale_decimal keeps digit by digit; smc_convert
-// accepts no longer value. Further digits only tell whether there are any.
-constexpr std::size_t max_fraction_digits = 4096;
+// The longest decimal smc_convert accepts: scale_decimal keeps that many
+// fraction digits one by one (further ones only tell whether there are
+// any), and read_float_decimal copies no longer text.
+constexpr std::size_t max_decimal_length = 4096;
 
 // Exponents beyond this put every nonzero decimal far outside or far below
 // every type; it keeps the arithmetic small.
@@ -243,8 +244,8 @@ scaled_decimal scale_decimal(std::string_view text, unsigned fraction_bits) {
         } else {
             // Multiply the fraction's digits by 2^fraction_bits, last digit
             // first: what carries out of the first is the integer part.
-            static_assert(max_fraction_digits + negligible_zeros < 8192);
-            std::uint8_t digits[max_fraction_digits + negligible_zeros];
+            static_assert(max_decimal_length + negligible_zeros < 8192);
+            std::uint8_t digits[max_decimal_length + negligible_zeros];
             std::size_t count = 0;
             for (std::size_t i = 0; i < leading_zeros; ++i) {
                 digits[count++] = 0;
@@ -426,14 +427,14 @@ bool read_decimal(std::string_view text, unsigned fraction_bits, double *value) 
 }
 
 bool read_float_decimal(std::string_view text, double *value) {
-    if (!is_decimal_number(text) || text.size() > max_fraction_digits) {
+    if (!is_decimal_number(text) || text.size() > max_decimal_length) {
         return false;
     }
     if (read_special(text, value)) {
         return true;
     }
     // The program never sets a locale, so strtof reads a point.
-    char terminated[max_fraction_digits + 1];
+    char terminated[max_decimal_length + 1];
     std::memcpy(terminated, text.data(), text.size());
     terminated[text.size()] = '\0';
     const float nearest = std::strtof(terminated, nullptr);

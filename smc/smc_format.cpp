@@ -338,17 +338,23 @@ constexpr std::size_t family_index(std::uint32_t format) {
     return (format & SMC_FIXED_SIGNED_FLAG) != 0 ? 15 + integer_bits : integer_bits - 1;
 }
 
+// The entry of a type outside the family; nullptr for any other value.
+[[gnu::always_inline]] inline const named_type *named_type_of(smc_value_type type) {
+    for (const named_type &named : named_types) {
+        if (named.type == type) {
+            return &named;
+        }
+    }
+    return nullptr;
+}
+
 [[gnu::always_inline]] inline value_layout value_layout_of(smc_value_type type) {
     const layout fixed = layout_of(type);
     if (fixed.valid) {
         return {reading::fixed, 2, false, fixed.is_signed, fixed.fraction_bits};
     }
-    for (const named_type &named : named_types) {
-        if (named.type == type) {
-            return named.layout;
-        }
-    }
-    return no_type;
+    const named_type *const named = named_type_of(type);
+    return named != nullptr ? named->layout : no_type;
 }
 
 // The bytes assembled into one number in the type's order.
@@ -625,12 +631,8 @@ const char *smc_value_type_code(smc_value_type type) {
     if (layout_of(type).valid) {
         return family_codes[family_index(type)];
     }
-    for (const named_type &named : named_types) {
-        if (named.type == type) {
-            return named.code;
-        }
-    }
-    return nullptr;
+    const named_type *const named = named_type_of(type);
+    return named != nullptr ? named->code : nullptr;
 }
 
 smc_decode_result smc_value_decode(smc_value_type type, const uint8_t *bytes, size_t size,
