@@ -635,6 +635,102 @@ const char *smc_value_type_code(smc_value_type type) {
     return named != nullptr ? named->code : nullptr;
 }
 
+namespace {
+
+// The layout of `type` with its bytes in `order`. A bad order leaves the
+// layout valid and is reported through *good_order, so that each caller
+// refuses a bad type before a bad order.
+[[gnu::always_inline]] inline value_layout
+ordered_layout_of(smc_value_type type, smc_byte_order order, bool *good_order) {
+    value_layout layout = value_layout_of(type);
+    *good_order = true;
+    if (order == SMC_BYTE_ORDER_MSB_FIRST) {
+        layout.least_significant_first = false;
+    } else if (order == SMC_BYTE_ORDER_LSB_FIRST) {
+        layout.least_significant_first = true;
+    } else if (order != SMC_BYTE_ORDER_OF_TYPE) {
+        *good_order = false;
+    }
+    return layout;
+}
+
+} // namespace
+
+smc_byte_order smc_value_type_byte_order(smc_value_type type) {
+    const value_layout layout = value_layout_of(type);
+    if (layout.size == 0) {
+        return SMC_BYTE_ORDER_OF_TYPE;
+    }
+    return layout.least_significant_first ? SMC_BYTE_ORDER_LSB_FIRST : SMC_BYTE_ORDER_MSB_FIRST;
+}
+
+smc_decode_result smc_value_decode_ordered(smc_value_type type, smc_byte_order order,
+                                           const uint8_t *bytes, size_t size, double *value) {
+    bool good_order = false;
+    const value_layout layout = ordered_layout_of(type, order, &good_order);
+    if (layout.size == 0) {
+        return SMC_DECODE_BAD_TYPE;
+    }
+    if (!good_order) {
+        return SMC_DECODE_BAD_ORDER;
+    }
+    if (size != layout.size || bytes == nullptr) {
+        return SMC_DECODE_BAD_SIZE;
+    }
+    if (value != nullptr) {
+        *value = decode_value(layout, assemble(layout, bytes));
+    }
+    return SMC_DECODE_OK;
+}
+
+smc_encode_result smc_value_encode_ordered(smc_value_type type, smc_byte_order order, double value,
+                                           uint8_t *bytes, size_t size) {
+    bool good_order = false;
+    const value_layout layout = ordered_layout_of(type, order, &good_order);
+    if (layout.size == 0) {
+        return SMC_ENCODE_BAD_FORMAT;
+    }
+    if (!good_order) {
+        return SMC_ENCODE_BAD_ORDER;
+    }
+    if (size != layout.size) {
+        return SMC_ENCODE_BAD_SIZE;
+    }
+    if (std::isnan(value)) {
+        return SMC_ENCODE_NOT_A_NUMBER;
+    }
+    std::uint64_t raw = 0;
+    const smc_encode_result result = encode_value(layout, value, &raw);
+    if (bytes != nullptr) {
+        scatter(layout, raw, bytes);
+    }
+    return result;
+}
+
+int smc_value_raw_from_bytes_ordered(smc_value_type type, smc_byte_order order,
+                                     const uint8_t *bytes, size_t size, uint64_t *raw) {
+    bool good_order = false;
+    const value_layout layout = ordered_layout_of(type, order, &good_order);
+    if (layout.size == 0 || !good_order || size != layout.size || bytes == nullptr ||
+        raw == nullptr) {
+        return 0;
+    }
+    *raw = assemble(layout, bytes);
+    return 1;
+}
+
+int smc_value_raw_to_bytes_ordered(smc_value_type type, smc_byte_order order, uint64_t raw,
+                                   uint8_t *bytes, size_t size) {
+    bool good_order = false;
+    const value_layout layout = ordered_layout_of(type, order, &good_order);
+    if (layout.size == 0 || !good_order || size != layout.size || bytes == nullptr ||
+        !fits(layout, raw)) {
+        return 0;
+    }
+    scatter(layout, raw, bytes);
+    return 1;
+}
+
 smc_decode_result smc_value_decode(smc_value_type type, const uint8_t *bytes, size_t size,
                                    double *value) {
     const value_layout layout = value_layout_of(type);

@@ -36,7 +36,7 @@
 
 /* The library's version, MAJOR.MINOR.PATCH. It is written here alone: the
  * CMake build reads it from this line. */
-#define SMC_FORMAT_VERSION "1.2.0"
+#define SMC_FORMAT_VERSION "1.3.0"
 
 /* Marks the functions that a shared build of the library exports; it is
  * built with every other symbol hidden. The build defines SMC_FORMAT_SHARED
@@ -171,6 +171,7 @@ typedef enum smc_encode_result {
     SMC_ENCODE_NOT_A_NUMBER, /* value is NaN; nothing stored */
     SMC_ENCODE_BAD_FORMAT,   /* format or type is none the library knows; nothing stored */
     SMC_ENCODE_BAD_SIZE,     /* size is not the type's; nothing stored */
+    SMC_ENCODE_BAD_ORDER,    /* order is none of smc_byte_order's; nothing stored */
     SMC_ENCODE_RESULT_MAX_ENUM = 0x7FFFFFFF /* no result: keeps the type 32 bits wide */
 } smc_encode_result;
 
@@ -254,9 +255,10 @@ typedef enum smc_decode_result : int {
 #else
 typedef enum smc_decode_result {
 #endif
-    SMC_DECODE_OK,       /* *value holds the value */
-    SMC_DECODE_BAD_TYPE, /* type is none the library knows; nothing stored */
-    SMC_DECODE_BAD_SIZE, /* size is not the type's, or bytes is NULL; nothing stored */
+    SMC_DECODE_OK,        /* *value holds the value */
+    SMC_DECODE_BAD_TYPE,  /* type is none the library knows; nothing stored */
+    SMC_DECODE_BAD_SIZE,  /* size is not the type's, or bytes is NULL; nothing stored */
+    SMC_DECODE_BAD_ORDER, /* order is none of smc_byte_order's; nothing stored */
     SMC_DECODE_RESULT_MAX_ENUM = 0x7FFFFFFF /* no result: keeps the type 32 bits wide */
 } smc_decode_result;
 
@@ -291,6 +293,49 @@ SMC_FORMAT_API int smc_value_raw_from_bytes(smc_value_type type, const uint8_t *
  * stored for a bad type, size or pointer, or a `raw` wider than the type. */
 SMC_FORMAT_API int smc_value_raw_to_bytes(smc_value_type type, uint64_t raw, uint8_t *bytes,
                                           size_t size);
+
+/*
+ * The order in which a key's bytes arrive. Each type has a usual one (see
+ * the banner), but on Macs with Apple silicon some integer keys come least
+ * significant first, depending on the key and the firmware, so a caller may
+ * name the order of each key. Any other value is no order, which every
+ * function refuses.
+ */
+#if SMC_FORMAT_FIXED_ENUMS
+typedef enum smc_byte_order : uint32_t {
+#else
+typedef enum smc_byte_order {
+#endif
+    SMC_BYTE_ORDER_OF_TYPE,              /* the type's usual order */
+    SMC_BYTE_ORDER_MSB_FIRST,            /* most significant byte first */
+    SMC_BYTE_ORDER_LSB_FIRST,            /* least significant byte first */
+    SMC_BYTE_ORDER_MAX_ENUM = 0x7FFFFFFF /* no order: keeps the type 32 bits wide */
+} smc_byte_order;
+
+/* Returns the usual order of `type`: SMC_BYTE_ORDER_MSB_FIRST (one-byte
+ * types too) or SMC_BYTE_ORDER_LSB_FIRST; SMC_BYTE_ORDER_OF_TYPE for no
+ * type. */
+SMC_FORMAT_API smc_byte_order smc_value_type_byte_order(smc_value_type type);
+
+/* smc_value_decode with the bytes in `order`; SMC_BYTE_ORDER_OF_TYPE is
+ * smc_value_decode itself. Any other order gives SMC_DECODE_BAD_ORDER. */
+SMC_FORMAT_API smc_decode_result smc_value_decode_ordered(smc_value_type type, smc_byte_order order,
+                                                          const uint8_t *bytes, size_t size,
+                                                          double *value);
+
+/* smc_value_encode with the bytes in `order`; SMC_BYTE_ORDER_OF_TYPE is
+ * smc_value_encode itself. Any other order gives SMC_ENCODE_BAD_ORDER. */
+SMC_FORMAT_API smc_encode_result smc_value_encode_ordered(smc_value_type type, smc_byte_order order,
+                                                          double value, uint8_t *bytes,
+                                                          size_t size);
+
+/* smc_value_raw_from_bytes and smc_value_raw_to_bytes with the bytes in
+ * `order`; they return 0, storing nothing, for any other order too. */
+SMC_FORMAT_API int smc_value_raw_from_bytes_ordered(smc_value_type type, smc_byte_order order,
+                                                    const uint8_t *bytes, size_t size,
+                                                    uint64_t *raw);
+SMC_FORMAT_API int smc_value_raw_to_bytes_ordered(smc_value_type type, smc_byte_order order,
+                                                  uint64_t raw, uint8_t *bytes, size_t size);
 
 #ifdef __cplusplus
 }
