@@ -5,6 +5,7 @@
 #include <array>
 #include <bit>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -426,7 +427,113 @@ bool read_decimal(std::string_view text, unsigned fraction_bits, double *value) 
     return true;
 }
 
+namespace {
+
+// The nearest float to `text` when a double's arithmetic gives it
+// exactly: at most 19 significant digits making an integer w of at most
+// 2^53, times or over a power of ten of at most 10^22, both exact doubles.
+// One multiplication or division then gives the double nearest to the
+// decimal, and every midpoint between two floats is a double, so the
+// double and the decimal lie between the same two midpoints, and round to
+// the same float, unless the double is a midpoint itself. Returns false for
+// that case, for any other text, and where floats are not evaluated as
+// such; strtof takes those.
+bool read_float_quickly(std::string_view text, float *nearest) {
+#if FLT_EVAL_METHOD == 0
+    constexpr double powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr int max_power = 22;
+    constexpr int max_significant_digits = 19;
+    constexpr std::uint64_t exact_limit = std::uint64_t{1} << 53;
+    std::size_t i = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
+        ++i;
+    }
+    std::uint64_t digits = 0;
+    int significant = 0;
+    int exponent = 0; // of ten, for the digits after the point
+    bool any_digit = false;
+    bool point = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (is_digit(c)) {
+            any_digit = true;
+            exponent -= point ? 1 : 0;
+            if (digits == 0 && c == '0') {
+                continue;
+            }
+            if (++significant > max_significant_digits) {
+                return false;
+            }
+            digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!any_digit) {
+        return false;
+    }
+    if (i < text.size()) { // only an exponent may follow: e or E, a sign, digits
+        if (text[i] != 'e' && text[i] != 'E') {
+            return false;
+        }
+        ++i;
+        const bool negative_exponent = i < text.size() && text[i] == '-';
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+            ++i;
+        }
+        constexpr int exponent_digits = 4;
+        int written = 0;
+        int count = 0;
+        for (; i < text.size() && is_digit(text[i]); ++i) {
+            if (++count > exponent_digits) {
+                return false;
+            }
+            written = written * 10 + (text[i] - '0');
+        }
+        if (count == 0 || i != text.size()) {
+            return false;
+        }
+        exponent += negative_exponent ? -written : written;
+    }
+    if (digits == 0) {
+        *nearest = negative ? -0.0F : 0.0F;
+        return true;
+    }
+    if (digits > exact_limit || exponent < -max_power || exponent > max_power) {
+        return false;
+    }
+    double product = static_cast<double>(static_cast<std::int64_t>(digits));
+    product = exponent < 0 ? product / powers_of_ten[-exponent] : product * powers_of_ten[exponent];
+    // From 1e-22 to below 2^53 * 1e22: a normal float's range. A midpoint
+    // has a one followed by zeros in the 29 bits below the float's 24.
+    constexpr std::uint64_t dropped_bits = (std::uint64_t{1} << 29) - 1;
+    constexpr std::uint64_t midpoint_bits = std::uint64_t{1} << 28;
+    if ((std::bit_cast<std::uint64_t>(product) & dropped_bits) == midpoint_bits) {
+        return false;
+    }
+    const auto rounded = static_cast<float>(product);
+    *nearest = negative ? -rounded : rounded;
+    return true;
+#else
+    (void)text;
+    (void)nearest;
+    return false;
+#endif
+}
+
+} // namespace
+
 bool read_float_decimal(std::string_view text, double *value) {
+    float nearest = 0;
+    if (read_float_quickly(text, &nearest)) {
+        *value = nearest;
+        return true;
+    }
     if (!is_decimal_number(text) || text.size() > max_decimal_length) {
         return false;
     }
@@ -437,7 +544,7 @@ bool read_float_decimal(std::string_view text, double *value) {
     char terminated[max_decimal_length + 1];
     std::memcpy(terminated, text.data(), text.size());
     terminated[text.size()] = '\0';
-    const float nearest = std::strtof(terminated, nullptr);
+    nearest = std::strtof(terminated, nullptr);
     if (nearest == __builtin_inff() || nearest == -__builtin_inff()) {
         *value = nearest < 0 ? -DBL_MAX : DBL_MAX;
     } else {
@@ -486,8 +593,19 @@ std::string_view exact_scaled_decimal(bool negative, std::uint64_t magnitude,
     return {out, length};
 }
 
+// Where the standard library prints floats' shortest decimals. Apple's
+// libc++ has the function from macOS 13.3 and iOS 16.3 on, and older
+// standard libraries none; there the shortest decimal is searched for with
+// printf and strtof.
+#if defined(__cpp_lib_to_chars) || (defined(_LIBCPP_VERSION) && _LIBCPP_VERSION >= 14000)
+#define SMC_CONVERT_FLOAT_TO_CHARS 1
+#else
+#define SMC_CONVERT_FLOAT_TO_CHARS 0
+#endif
+
 namespace {
 
+#if !SMC_CONVERT_FLOAT_TO_CHARS || defined(__APPLE__)
 // Whether `count` significant digits and an exponent (d.ddd * 10^exponent)
 // read back as `value` with strtof. The digits printf rounds to are tried
 // first, then their neighbours a unit in the last digit down and up: next
@@ -550,6 +668,66 @@ bool reads_back(float value, std::size_t count, char *digits, long *exponent) {
     return false;
 }
 
+// The fewest significant digits of `value`, a positive finite float, that
+// read back as it, by trying each count in turn.
+std::size_t search_shortest_digits(float value, char *digits, long *exponent) {
+    // A float needs at most nine.
+    constexpr std::size_t max_digits = 9;
+    std::size_t count = 1;
+    for (; count < max_digits; ++count) {
+        if (reads_back(value, count, digits, exponent)) {
+            break;
+        }
+    }
+    if (count == max_digits) {
+        reads_back(value, count, digits, exponent);
+    }
+    while (count > 1 && digits[count - 1] == '0') {
+        --count;
+    }
+    return count;
+}
+#endif
+
+#if SMC_CONVERT_FLOAT_TO_CHARS
+// As search_shortest_digits, from std::to_chars's shortest scientific form,
+// d[.ddd]e+XX: the nearest of the shortest decimals that read back as the
+// float, with no trailing zero.
+std::size_t library_shortest_digits(float value, char *digits, long *exponent) {
+    char text[32];
+    const std::to_chars_result written =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::scientific);
+    std::size_t count = 0;
+    const char *c = text;
+    for (; *c != 'e'; ++c) {
+        if (*c != '.') {
+            digits[count++] = *c;
+        }
+    }
+    ++c;
+    const bool negative = *c == '-';
+    long magnitude = 0;
+    for (++c; c < written.ptr; ++c) {
+        magnitude = magnitude * 10 + (*c - '0');
+    }
+    *exponent = negative ? -magnitude : magnitude;
+    return count;
+}
+#endif
+
+std::size_t shortest_digits(float value, char *digits, long *exponent) {
+#if SMC_CONVERT_FLOAT_TO_CHARS && defined(__APPLE__)
+    if (__builtin_available(macOS 13.3, iOS 16.3, tvOS 16.3, watchOS 9.3, *)) {
+        return library_shortest_digits(value, digits, exponent);
+    }
+    return search_shortest_digits(value, digits, exponent);
+#elif SMC_CONVERT_FLOAT_TO_CHARS
+    return library_shortest_digits(value, digits, exponent);
+#else
+    return search_shortest_digits(value, digits, exponent);
+#endif
+}
+
 } // namespace
 
 std::string_view shortest_float(float value, char *out) {
@@ -577,27 +755,14 @@ std::string_view shortest_float(float value, char *out) {
         out[length++] = '0';
         return {out, length};
     }
-    // The fewest significant digits that read back as the same float: a
-    // float needs at most nine.
     char digits[16];
-    std::size_t count = 0;
     long exponent = 0;
-    constexpr std::size_t max_digits = 9;
-    for (count = 1; count < max_digits; ++count) {
-        if (reads_back(magnitude, count, digits, &exponent)) {
-            break;
-        }
-    }
-    if (count == max_digits) {
-        reads_back(magnitude, count, digits, &exponent);
-    }
-    while (count > 1 && digits[count - 1] == '0') {
-        --count;
-    }
+    const std::size_t count = shortest_digits(magnitude, digits, &exponent);
 
     constexpr long lowest_positional = -6;
     constexpr long highest_positional = 20;
     if (exponent < lowest_positional || exponent > highest_positional) {
+        // d.ddde+XX, with at least two exponent digits.
         out[length++] = digits[0];
         if (count > 1) {
             out[length++] = '.';
@@ -605,9 +770,15 @@ std::string_view shortest_float(float value, char *out) {
                 out[length++] = digits[i];
             }
         }
-        const int written =
-            std::snprintf(out + length, decimal_capacity - length, "e%+03ld", exponent);
-        return {out, length + static_cast<std::size_t>(written)};
+        out[length++] = 'e';
+        out[length++] = exponent < 0 ? '-' : '+';
+        const long shown = exponent < 0 ? -exponent : exponent;
+        if (shown >= 100) {
+            out[length++] = static_cast<char>('0' + shown / 100);
+        }
+        out[length++] = static_cast<char>('0' + shown / 10 % 10);
+        out[length++] = static_cast<char>('0' + shown % 10);
+        return {out, length};
     }
     if (exponent < 0) {
         out[length++] = '0';
