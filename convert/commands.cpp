@@ -21,6 +21,8 @@
 #include <cstring>
 #include <string_view>
 
+#include <sys/stat.h>
+
 namespace smc_convert {
 
 namespace {
@@ -79,6 +81,11 @@ constexpr std::string_view usage_text =
 output out;
 line_reader reader;
 
+// Whether standard error goes where standard output goes (one terminal, or
+// one file or pipe for both), so that the order of values and messages
+// shows; see set_up_messages.
+bool messages_in_order = false;
+
 // Where a value came from, for messages: an argument, or a line of input.
 struct origin {
     long line; // 0 for an argument
@@ -86,8 +93,6 @@ struct origin {
 
 // Writes `text` to standard error so that no byte of it can act on a
 // terminal: printable ASCII as it is, anything else as \xHH.
-// Standard error is unbuffered, so the text goes out in pieces, not a
-// write per character.
 void put_escaped(std::string_view text) {
     constexpr char digits[] = "0123456789ABCDEF";
     char piece[256];
@@ -113,11 +118,13 @@ void put_escaped(std::string_view text) {
     std::fwrite(piece, 1, length, stderr);
 }
 
-// "smc_convert: [warning: ][line N: ]" and then the caller's text. Standard
-// output is written first, so that on a terminal the message follows the
-// values printed before it.
+// "smc_convert: [warning: ][line N: ]" and then the caller's text. Where
+// the order shows, standard output is written first, so that the message
+// follows the values printed before it.
 void begin_message(const origin &from, bool warning = false) {
-    flush(out);
+    if (messages_in_order) {
+        flush(out);
+    }
     std::fprintf(stderr, "%s: %s", program, warning ? "warning: " : "");
     if (from.line > 0) {
         std::fprintf(stderr, "line %ld: ", from.line);
@@ -359,6 +366,7 @@ int encode_one(const conversion &how, std::string_view text, const origin &from)
         // The type and its size came from the library, so this cannot happen.
         std::fprintf(stderr, "%s: internal error: %.*s refused\n", program,
                      static_cast<int>(how.name.size()), how.name.data());
+        std::fflush(stderr);
         std::abort();
     }
     return put_line([&how, &bytes](char *text) { return raw_text(how, bytes, text); });
@@ -628,12 +636,33 @@ int run_command(int argc, char **argv) {
     return usage_error("unknown command", command);
 }
 
+// Messages are collected in standard error's buffer and written with the
+// output they belong to (see io.h), not a write per piece of a message.
+// Where standard error goes where standard output goes, each message is
+// written at its end instead, after the values printed before it. The
+// buffering is set before anything is written to standard error, as C
+// asks, by the first run in a process.
+void set_up_messages() {
+    static char buffer[1 << 16];
+    static bool buffered = false;
+    struct stat output_status {};
+    struct stat error_status {};
+    messages_in_order = ::fstat(1, &output_status) == 0 && ::fstat(2, &error_status) == 0 &&
+                        output_status.st_dev == error_status.st_dev &&
+                        output_status.st_ino == error_status.st_ino;
+    if (!buffered) {
+        std::setvbuf(stderr, buffer, messages_in_order ? _IOLBF : _IOFBF, sizeof buffer);
+        buffered = true;
+    }
+}
+
 } // namespace
 
 int run(int argc, char **argv) {
     out.fd = 1;
     out.error = 0;
     out.used = 0;
+    set_up_messages();
     int status = run_command(argc, argv);
     // Output lost to a full disk or a closed pipe must not pass as success.
     if (!flush(out)) {
@@ -643,6 +672,7 @@ int run(int argc, char **argv) {
             status = status_write_failed;
         }
     }
+    std::fflush(stderr);
     return status;
 }
 

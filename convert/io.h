@@ -1,10 +1,12 @@
 // smc_convert's standard input and output: lines read in blocks with
 // read(2), and output collected in a buffer and written with write(2).
 //
-// Output is written when the buffer fills, and before every read that may
-// block: once each complete line read so far has been answered. A script
+// Output is written when the buffer fills, and before a read that would
+// wait for input: once each complete line read so far has been answered,
+// standard output and then standard error's buffer are written. A script
 // that drives the program line by line thus gets each answer before it
-// sends the next line, while a file or a pipe costs one write per block.
+// sends the next line, while input from a file, or from a pipe that keeps
+// up, costs one write per block of output.
 
 #ifndef SMC_CONVERT_IO_H
 #define SMC_CONVERT_IO_H
@@ -57,9 +59,10 @@ struct line_reader {
     bool at_end;
     std::size_t start; // unread bytes are block[start, end)
     std::size_t end;
-    std::size_t length;         // of the part of a line kept in `kept`
-    std::size_t pending_blanks; // blanks after it, kept only if more follows
-    std::size_t line_bytes;     // of this line so far, blanks and all
+    bool may_wait;          // input is no regular file: a read may wait for it
+    std::size_t length;     // of the part of a line kept in `kept`, as it was read
+    std::size_t content;    // of that part up to its last character other than a blank
+    std::size_t line_bytes; // of this line so far, blanks and all
     char kept[line_capacity];
     char block[1 << 16];
 };
@@ -68,7 +71,8 @@ struct line_reader {
 void start_reading(line_reader &reader, int fd);
 
 // Reads the next line into *line, which stays valid until the next call.
-// Flushes `out` before reading from `fd`.
+// Flushes `out`, then standard error, before a read from `fd` that would
+// wait.
 line_status next_line(line_reader &reader, output &out, std::string_view *line);
 
 } // namespace smc_convert
