@@ -60,7 +60,7 @@ bool put(output &out, std::string_view text) {
     return true;
 }
 
-char *room(output &out, std::size_t size) {
+char *make_room(output &out, std::size_t size) {
     if (size > sizeof out.buffer - out.used && !flush(out)) {
         return nullptr;
     }
@@ -150,7 +150,9 @@ line_status next_line(line_reader &reader, output &out, std::string_view *line) 
             ++reader.line_number;
             if (!partial) {
                 // The whole line is in the block: no copy needed.
-                const std::string_view trimmed = trim_blanks(rest);
+                const bool blanks =
+                    !rest.empty() && (is_blank(rest.front()) || is_blank(rest.back()));
+                const std::string_view trimmed = blanks ? trim_blanks(rest) : rest;
                 if (trimmed.size() > line_capacity) {
                     return line_status::too_long;
                 }

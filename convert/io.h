@@ -29,7 +29,15 @@ bool put(output &out, std::string_view text);
 // Room for `size` more bytes at the end of the buffer, which is written
 // out first if need be; the caller fills it and adds to `used`. nullptr
 // once a write has failed. `size` must not exceed the buffer.
-char *room(output &out, std::size_t size);
+// room() writes the buffer out through make_room, which it inlines no
+// further.
+char *make_room(output &out, std::size_t size);
+inline char *room(output &out, std::size_t size) {
+    if (size <= sizeof out.buffer - out.used && out.error == 0) {
+        return out.buffer + out.used;
+    }
+    return make_room(out, size);
+}
 
 // Writes what the buffer holds; returns false once a write has failed.
 bool flush(output &out);

@@ -55,6 +55,16 @@ std::string_view without_sign(std::string_view text) {
 
 constexpr char upper_digits[] = "0123456789ABCDEF";
 
+// The uppercase digit pairs of the bytes 00 to FF.
+constexpr std::array<char, 512> upper_digit_pairs = [] {
+    std::array<char, 512> pairs{};
+    for (int i = 0; i < 256; ++i) {
+        pairs[2 * i] = upper_digits[i >> 4];
+        pairs[2 * i + 1] = upper_digits[i & 0xF];
+    }
+    return pairs;
+}();
+
 } // namespace
 
 std::string_view trim_blanks(std::string_view text) {
@@ -75,12 +85,14 @@ bool parse_hex_number(std::string_view text, std::size_t max_digits, std::uint64
         return false;
     }
     std::uint64_t value = 0;
+    int any_bad = 0; // negative once a character is no digit
     for (const char c : text) {
         const int digit = hex_value(c);
-        if (digit < 0) {
-            return false;
-        }
-        value = value << 4 | static_cast<std::uint64_t>(digit);
+        any_bad |= digit;
+        value = value << 4 | static_cast<std::uint64_t>(digit & 0xF);
+    }
+    if (any_bad < 0) {
+        return false;
     }
     *number = value;
     return true;
@@ -304,53 +316,60 @@ scaled_decimal scale_decimal(std::string_view text, unsigned fraction_bits) {
 bool scale_short_decimal(std::string_view text, unsigned fraction_bits, scaled_decimal *scaled) {
     // At most 14 significant digits, so that digits * 2^16 stays below
     // 2^63, and at most 18 after the point, so that 10^places fits too.
-    constexpr int max_significant_digits = 14;
-    constexpr int max_places = 18;
-    constexpr std::uint64_t powers_of_ten[max_places + 1] = {1ULL,
-                                                             10ULL,
-                                                             100ULL,
-                                                             1000ULL,
-                                                             10000ULL,
-                                                             100000ULL,
-                                                             1000000ULL,
-                                                             10000000ULL,
-                                                             100000000ULL,
-                                                             1000000000ULL,
-                                                             10000000000ULL,
-                                                             100000000000ULL,
-                                                             1000000000000ULL,
-                                                             10000000000000ULL,
-                                                             100000000000000ULL,
-                                                             1000000000000000ULL,
-                                                             10000000000000000ULL,
-                                                             100000000000000000ULL,
-                                                             1000000000000000000ULL};
-    const bool negative = !text.empty() && text[0] == '-';
-    text = without_sign(text);
+    constexpr std::uint64_t fourteen_digits = 10000000000000ULL; // 10^13
+    constexpr std::size_t max_places = 18;
+    static constexpr std::uint64_t powers_of_ten[max_places + 1] = {1ULL,
+                                                                    10ULL,
+                                                                    100ULL,
+                                                                    1000ULL,
+                                                                    10000ULL,
+                                                                    100000ULL,
+                                                                    1000000ULL,
+                                                                    10000000ULL,
+                                                                    100000000ULL,
+                                                                    1000000000ULL,
+                                                                    10000000000ULL,
+                                                                    100000000000ULL,
+                                                                    1000000000000ULL,
+                                                                    10000000000000ULL,
+                                                                    100000000000000ULL,
+                                                                    1000000000000000ULL,
+                                                                    10000000000000000ULL,
+                                                                    100000000000000000ULL,
+                                                                    1000000000000000000ULL};
+    const char *c = text.data();
+    const char *const end = c + text.size();
+    const bool negative = c != end && *c == '-';
+    if (c != end && (*c == '-' || *c == '+')) {
+        ++c;
+    }
     std::uint64_t digits = 0;
-    int significant = 0;
-    int places = 0;
-    bool point = false;
-    bool any_digit = false;
-    for (const char c : text) {
-        if (is_digit(c)) {
-            any_digit = true;
-            places += point ? 1 : 0;
-            if (digits == 0 && c == '0') {
-                continue; // a leading zero
-            }
-            if (++significant > max_significant_digits) {
+    // One more digit, unless it would be the fifteenth significant one.
+    const auto add_digits = [&c, end, &digits]() {
+        for (; c != end && is_digit(*c); ++c) {
+            if (digits >= fourteen_digits) {
                 return false;
             }
-            digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
-        } else if (c == '.' && !point) {
-            point = true;
-        } else {
-            return false; // an exponent, or no decimal at all
+            digits = digits * 10 + static_cast<std::uint64_t>(*c - '0');
         }
-    }
-    if (!any_digit || places > max_places) {
+        return true;
+    };
+    const char *const integer_start = c;
+    if (!add_digits()) {
         return false;
+    }
+    bool any_digit = c != integer_start;
+    std::size_t places = 0;
+    if (c != end && *c == '.') {
+        const char *const fraction_start = ++c;
+        if (!add_digits()) {
+            return false;
+        }
+        places = static_cast<std::size_t>(c - fraction_start);
+        any_digit = any_digit || places > 0;
+    }
+    if (c != end || !any_digit || places > max_places) {
+        return false; // an exponent, or no decimal at all
     }
     // digits / 10^places * 2^fraction_bits: the quotient and what is left.
     const std::uint64_t numerator = digits << fraction_bits;
@@ -440,9 +459,9 @@ namespace {
 // such; strtof takes those.
 bool read_float_quickly(std::string_view text, float *nearest) {
 #if FLT_EVAL_METHOD == 0
-    constexpr double powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    static constexpr double powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                               1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                               1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     constexpr int max_power = 22;
     constexpr int max_significant_digits = 19;
     constexpr std::uint64_t exact_limit = std::uint64_t{1} << 53;
@@ -561,34 +580,82 @@ std::string_view exact_decimal(double value, char *out) {
     return exact_scaled_decimal(negative, scaled, fraction_bits, out);
 }
 
+namespace {
+
+// The digit pairs 00 to 99.
+constexpr std::array<char, 200> digit_pairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+// Writes the `count` lowest decimal digits of `number`, leading zeros and
+// all, ending just before `end`: two at a time, in 32-bit arithmetic once
+// the number fits. `count` is at least the number's digits.
+void put_digits(std::uint64_t number, std::size_t count, char *end) {
+    for (; number > UINT32_MAX; count -= 2) { // ten digits or more
+        end -= 2;
+        std::memcpy(end, &digit_pairs[2 * static_cast<std::size_t>(number % 100)], 2);
+        number /= 100;
+    }
+    auto rest = static_cast<std::uint32_t>(number);
+    for (; count >= 2; count -= 2) {
+        end -= 2;
+        std::memcpy(end, &digit_pairs[2 * static_cast<std::size_t>(rest % 100)], 2);
+        rest /= 100;
+    }
+    if (count == 1) {
+        end[-1] = static_cast<char>('0' + rest % 10);
+    }
+}
+
+std::size_t decimal_digits(std::uint64_t number) {
+    std::size_t count = 1;
+    for (; number >= 100; number /= 100) {
+        count += 2;
+    }
+    return count + (number >= 10 ? 1 : 0);
+}
+
+} // namespace
+
 std::string_view exact_scaled_decimal(bool negative, std::uint64_t magnitude,
                                       unsigned fraction_bits, char *out) {
+    static constexpr std::uint64_t powers_of_five[] = {
+        1ULL,         5ULL,          25ULL,         125ULL,         625ULL,         3125ULL,
+        15625ULL,     78125ULL,      390625ULL,     1953125ULL,     9765625ULL,     48828125ULL,
+        244140625ULL, 1220703125ULL, 6103515625ULL, 30517578125ULL, 152587890625ULL};
     const std::uint64_t fraction_mask = (std::uint64_t{1} << fraction_bits) - 1;
-    std::uint64_t integer = magnitude >> fraction_bits;
-    std::uint64_t fraction = magnitude & fraction_mask;
+    const std::uint64_t integer = magnitude >> fraction_bits;
+    const std::uint64_t fraction = magnitude & fraction_mask;
 
-    char digits[24];
-    std::size_t count = 0;
-    do {
-        digits[count++] = static_cast<char>('0' + integer % 10);
-        integer /= 10;
-    } while (integer != 0);
     std::size_t length = 0;
     if (negative && magnitude != 0) {
         out[length++] = '-';
     }
-    while (count > 0) {
-        out[length++] = digits[--count];
+    if (integer < 10) { // most values: no loop
+        out[length++] = static_cast<char>('0' + integer);
+    } else if (integer < 100) {
+        std::memcpy(out + length, &digit_pairs[2 * integer], 2);
+        length += 2;
+    } else {
+        const std::size_t integer_digits = decimal_digits(integer);
+        length += integer_digits;
+        put_digits(integer, integer_digits, out + length);
     }
     if (fraction != 0) {
+        // fraction / 2^Y = odd / 2^places, where odd = fraction / 2^(Y -
+        // places), is odd * 5^places / 10^places: `places` digits after the
+        // point, the last of them no zero (odd * 5^places ends in a 5).
         out[length++] = '.';
-        // Each step moves one decimal digit above the binary point; a
-        // fraction of 2^-16 ends within 16 digits.
-        while (fraction != 0) {
-            fraction *= 10;
-            out[length++] = static_cast<char>('0' + (fraction >> fraction_bits));
-            fraction &= fraction_mask;
-        }
+        const auto places = fraction_bits - static_cast<unsigned>(std::countr_zero(fraction));
+        const std::uint64_t digits =
+            (fraction >> (fraction_bits - places)) * powers_of_five[places];
+        length += places;
+        put_digits(digits, places, out + length);
     }
     return {out, length};
 }
@@ -807,11 +874,11 @@ std::string_view shortest_float(float value, char *out) {
 std::string_view hex_number(std::uint64_t raw, std::size_t count, char *out) {
     out[0] = '0';
     out[1] = 'x';
-    const std::size_t digits = 2 * count;
-    for (std::size_t i = 0; i < digits; ++i) {
-        out[2 + i] = upper_digits[(raw >> (4 * (digits - 1 - i))) & 0xF];
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto byte = static_cast<std::size_t>((raw >> (8 * (count - 1 - i))) & 0xFF);
+        std::memcpy(out + 2 + 2 * i, &upper_digit_pairs[2 * byte], 2);
     }
-    return {out, 2 + digits};
+    return {out, 2 + 2 * count};
 }
 
 std::string_view hex_bytes(const std::uint8_t *bytes, std::size_t count, char *out) {
