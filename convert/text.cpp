@@ -664,10 +664,13 @@ std::string_view exact_scaled_decimal(bool negative, std::uint64_t magnitude,
 // libc++ has the function from macOS 13.3 and iOS 16.3 on, and older
 // standard libraries none; there the shortest decimal is searched for with
 // printf and strtof.
+// A build may set SMC_CONVERT_FLOAT_TO_CHARS to 0 to use the search.
+#ifndef SMC_CONVERT_FLOAT_TO_CHARS
 #if defined(__cpp_lib_to_chars) || (defined(_LIBCPP_VERSION) && _LIBCPP_VERSION >= 14000)
 #define SMC_CONVERT_FLOAT_TO_CHARS 1
 #else
 #define SMC_CONVERT_FLOAT_TO_CHARS 0
+#endif
 #endif
 
 namespace {
@@ -736,8 +739,12 @@ bool reads_back(float value, std::size_t count, char *digits, long *exponent) {
 }
 
 // The fewest significant digits of `value`, a positive finite float, that
-// read back as it, by trying each count in turn.
-std::size_t search_shortest_digits(float value, char *digits, long *exponent) {
+// read back as it, by trying each count in turn; written as std::to_chars
+// writes them (see shortest_scientific). Returns the end of the text.
+char *search_shortest(float value, char *text) {
+    char digits[16];
+    long exponent_value = 0;
+    long *const exponent = &exponent_value;
     // A float needs at most nine.
     constexpr std::size_t max_digits = 9;
     std::size_t count = 1;
@@ -752,46 +759,39 @@ std::size_t search_shortest_digits(float value, char *digits, long *exponent) {
     while (count > 1 && digits[count - 1] == '0') {
         --count;
     }
-    return count;
-}
-#endif
-
-#if SMC_CONVERT_FLOAT_TO_CHARS
-// As search_shortest_digits, from std::to_chars's shortest scientific form,
-// d[.ddd]e+XX: the nearest of the shortest decimals that read back as the
-// float, with no trailing zero.
-std::size_t library_shortest_digits(float value, char *digits, long *exponent) {
-    char text[32];
-    const std::to_chars_result written =
-        std::to_chars(text, text + sizeof text, value, std::chars_format::scientific);
-    std::size_t count = 0;
-    const char *c = text;
-    for (; *c != 'e'; ++c) {
-        if (*c != '.') {
-            digits[count++] = *c;
+    char *end = text;
+    *end++ = digits[0];
+    if (count > 1) {
+        *end++ = '.';
+        for (std::size_t i = 1; i < count; ++i) {
+            *end++ = digits[i];
         }
     }
-    ++c;
-    const bool negative = *c == '-';
-    long magnitude = 0;
-    for (++c; c < written.ptr; ++c) {
-        magnitude = magnitude * 10 + (*c - '0');
-    }
-    *exponent = negative ? -magnitude : magnitude;
-    return count;
+    // Floats' exponents have two digits.
+    const long shown = exponent_value < 0 ? -exponent_value : exponent_value;
+    *end++ = 'e';
+    *end++ = exponent_value < 0 ? '-' : '+';
+    *end++ = static_cast<char>('0' + shown / 10);
+    *end++ = static_cast<char>('0' + shown % 10);
+    return end;
 }
 #endif
 
-std::size_t shortest_digits(float value, char *digits, long *exponent) {
+// The shortest decimal of `value`, a positive finite float, in scientific
+// form, d[.ddd]e+XX with two exponent digits (floats' exponents are -45 to
+// 38): std::to_chars's, the nearest of the shortest decimals that read back
+// as the float, without trailing zeros. Returns the end of the text.
+char *shortest_scientific(float value, char *text, char *text_end) {
 #if SMC_CONVERT_FLOAT_TO_CHARS && defined(__APPLE__)
     if (__builtin_available(macOS 13.3, iOS 16.3, tvOS 16.3, watchOS 9.3, *)) {
-        return library_shortest_digits(value, digits, exponent);
+        return std::to_chars(text, text_end, value, std::chars_format::scientific).ptr;
     }
-    return search_shortest_digits(value, digits, exponent);
+    return search_shortest(value, text);
 #elif SMC_CONVERT_FLOAT_TO_CHARS
-    return library_shortest_digits(value, digits, exponent);
+    return std::to_chars(text, text_end, value, std::chars_format::scientific).ptr;
 #else
-    return search_shortest_digits(value, digits, exponent);
+    (void)text_end;
+    return search_shortest(value, text);
 #endif
 }
 
@@ -804,71 +804,55 @@ std::string_view shortest_float(float value, char *out) {
     if (negative) {
         out[length++] = '-';
     }
-    const auto append = [out, &length](std::string_view text) {
-        for (const char c : text) {
-            out[length++] = c;
-        }
-        return std::string_view(out, length);
-    };
     const float magnitude = negative ? -value : value;
-    if (std::isnan(magnitude)) {
-        length = 0; // the sign of a NaN means nothing
-        return append("nan");
-    }
-    if (std::isinf(magnitude)) {
-        return append("inf");
+    if (!(magnitude <= FLT_MAX)) { // NaN or infinity
+        if (std::isnan(magnitude)) {
+            std::memcpy(out, "nan", 3); // the sign of a NaN means nothing
+            return {out, 3};
+        }
+        std::memcpy(out + length, "inf", 3);
+        return {out, length + 3};
     }
     if (magnitude == 0) {
         out[length++] = '0';
         return {out, length};
     }
-    char digits[16];
-    long exponent = 0;
-    const std::size_t count = shortest_digits(magnitude, digits, &exponent);
-
+    // The text is copied in fixed-size pieces, which compilers turn into a
+    // move or two each, and then cut to its length: `out` has room for
+    // decimal_capacity characters, and `text` for more than any piece
+    // reads.
+    constexpr std::size_t piece = 16;
+    char text[48];
+    const char *const end = shortest_scientific(magnitude, text, text + 32);
+    const long shown = (end[-2] - '0') * 10 + (end[-1] - '0');
+    const long exponent = end[-3] == '-' ? -shown : shown;
     constexpr long lowest_positional = -6;
     constexpr long highest_positional = 20;
     if (exponent < lowest_positional || exponent > highest_positional) {
-        // d.ddde+XX, with at least two exponent digits.
-        out[length++] = digits[0];
-        if (count > 1) {
-            out[length++] = '.';
-            for (std::size_t i = 1; i < count; ++i) {
-                out[length++] = digits[i];
-            }
-        }
-        out[length++] = 'e';
-        out[length++] = exponent < 0 ? '-' : '+';
-        const long shown = exponent < 0 ? -exponent : exponent;
-        if (shown >= 100) {
-            out[length++] = static_cast<char>('0' + shown / 100);
-        }
-        out[length++] = static_cast<char>('0' + shown / 10 % 10);
-        out[length++] = static_cast<char>('0' + shown % 10);
-        return {out, length};
+        std::memcpy(out + length, text, piece); // as it is
+        return {out, length + static_cast<std::size_t>(end - text)};
     }
-    if (exponent < 0) {
-        out[length++] = '0';
-        out[length++] = '.';
-        for (long i = -1; i > exponent; --i) {
-            out[length++] = '0';
-        }
-        for (std::size_t i = 0; i < count; ++i) {
-            out[length++] = digits[i];
-        }
-        return {out, length};
+    // The digits side by side from text[1] on: d.ddd becomes dd.ddd.
+    const auto count = static_cast<std::size_t>(end - 4 - text) - (end - 4 - text > 1 ? 1 : 0);
+    text[1] = text[0];
+    const char *const digits = text + 1;
+    if (exponent < 0) { // 0.000ddd
+        std::memcpy(out + length, "0.000000", 8);
+        length += static_cast<std::size_t>(1 - exponent);
+        std::memcpy(out + length, digits, piece);
+        return {out, length + count};
     }
     const auto integer_digits = static_cast<std::size_t>(exponent) + 1;
-    for (std::size_t i = 0; i < integer_digits; ++i) {
-        out[length++] = i < count ? digits[i] : '0';
+    std::memcpy(out + length, digits, piece);
+    if (count <= integer_digits) { // ddd000
+        std::memset(out + length + count, '0', 24);
+        return {out, length + integer_digits};
     }
-    if (count > integer_digits) {
-        out[length++] = '.';
-        for (std::size_t i = integer_digits; i < count; ++i) {
-            out[length++] = digits[i];
-        }
-    }
-    return {out, length};
+    // ddd.ddd
+    length += integer_digits;
+    out[length++] = '.';
+    std::memcpy(out + length, digits + integer_digits, piece);
+    return {out, length + count - integer_digits};
 }
 
 std::string_view hex_number(std::uint64_t raw, std::size_t count, char *out) {
