@@ -138,7 +138,7 @@ bool read_would_wait(int fd) {
 
 } // namespace
 
-line_status next_line(line_reader &reader, output &out, std::string_view *line) {
+line_status next_line_in_full(line_reader &reader, output &out, std::string_view *line) {
     bool partial = false; // some of this line came from an earlier block
     for (;;) {
         const char *const from = reader.block + reader.start;

@@ -11,7 +11,10 @@
 #ifndef SMC_CONVERT_IO_H
 #define SMC_CONVERT_IO_H
 
+#include "text.h"
+
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 namespace smc_convert {
@@ -80,8 +83,23 @@ void start_reading(line_reader &reader, int fd);
 
 // Reads the next line into *line, which stays valid until the next call.
 // Flushes `out`, then standard error, before a read from `fd` that would
-// wait.
-line_status next_line(line_reader &reader, output &out, std::string_view *line);
+// wait. next_line takes a line that lies in the block read, with no blank
+// at either end, by itself; next_line_in_full takes every line.
+line_status next_line_in_full(line_reader &reader, output &out, std::string_view *line);
+inline line_status next_line(line_reader &reader, output &out, std::string_view *line) {
+    const char *const from = reader.block + reader.start;
+    const std::size_t available = reader.end - reader.start;
+    const auto *const newline = static_cast<const char *>(std::memchr(from, '\n', available));
+    if (newline != nullptr && newline != from && !is_blank(*from) && !is_blank(newline[-1]) &&
+        static_cast<std::size_t>(newline - from) <= line_capacity) {
+        const auto length = static_cast<std::size_t>(newline - from);
+        reader.start += length + 1;
+        ++reader.line_number;
+        *line = std::string_view(from, length);
+        return line_status::line;
+    }
+    return next_line_in_full(reader, out, line);
+}
 
 } // namespace smc_convert
 

@@ -315,8 +315,10 @@ scaled_decimal scale_decimal(std::string_view text, unsigned fraction_bits) {
 
 bool scale_short_decimal(std::string_view text, unsigned fraction_bits, scaled_decimal *scaled) {
     // At most 14 significant digits, so that digits * 2^16 stays below
-    // 2^63, and at most 18 after the point, so that 10^places fits too.
-    constexpr std::uint64_t fourteen_digits = 10000000000000ULL; // 10^13
+    // 2^63 (digits below 10^14, where nineteen digits in all cannot wrap
+    // around), and at most 18 after the point, so that 10^places fits too.
+    constexpr std::uint64_t fifteen_digits = 100000000000000ULL; // 10^14
+    constexpr std::size_t max_digits = 19;
     constexpr std::size_t max_places = 18;
     static constexpr std::uint64_t powers_of_ten[max_places + 1] = {1ULL,
                                                                     10ULL,
@@ -344,32 +346,25 @@ bool scale_short_decimal(std::string_view text, unsigned fraction_bits, scaled_d
         ++c;
     }
     std::uint64_t digits = 0;
-    // One more digit, unless it would be the fifteenth significant one.
-    const auto add_digits = [&c, end, &digits]() {
-        for (; c != end && is_digit(*c); ++c) {
-            if (digits >= fourteen_digits) {
-                return false;
-            }
-            digits = digits * 10 + static_cast<std::uint64_t>(*c - '0');
-        }
-        return true;
-    };
     const char *const integer_start = c;
-    if (!add_digits()) {
-        return false;
+    // The value of the digit at `at`, or more than 9 for another character.
+    const auto digit = [](const char *at) { return static_cast<unsigned char>(*at) - 48U; };
+    for (; c != end && digit(c) <= 9; ++c) {
+        digits = digits * 10 + digit(c);
     }
-    bool any_digit = c != integer_start;
+    auto count = static_cast<std::size_t>(c - integer_start);
     std::size_t places = 0;
     if (c != end && *c == '.') {
         const char *const fraction_start = ++c;
-        if (!add_digits()) {
-            return false;
+        for (; c != end && digit(c) <= 9; ++c) {
+            digits = digits * 10 + digit(c);
         }
         places = static_cast<std::size_t>(c - fraction_start);
-        any_digit = any_digit || places > 0;
+        count += places;
     }
-    if (c != end || !any_digit || places > max_places) {
-        return false; // an exponent, or no decimal at all
+    if (c != end || count == 0 || count > max_digits || digits >= fifteen_digits ||
+        places > max_places) {
+        return false; // an exponent, no decimal at all, or more digits than fit
     }
     // digits / 10^places * 2^fraction_bits: the quotient and what is left.
     const std::uint64_t numerator = digits << fraction_bits;
@@ -620,14 +615,18 @@ std::size_t decimal_digits(std::uint64_t number) {
     return count + (number >= 10 ? 1 : 0);
 }
 
+// Writes `number` at `out`; returns its number of digits. Kept out of
+// line: exact_scaled_decimal's values mostly need none of it.
+[[gnu::noinline]] std::size_t put_integer(std::uint64_t number, char *out) {
+    const std::size_t count = decimal_digits(number);
+    put_digits(number, count, out + count);
+    return count;
+}
+
 } // namespace
 
 std::string_view exact_scaled_decimal(bool negative, std::uint64_t magnitude,
                                       unsigned fraction_bits, char *out) {
-    static constexpr std::uint64_t powers_of_five[] = {
-        1ULL,         5ULL,          25ULL,         125ULL,         625ULL,         3125ULL,
-        15625ULL,     78125ULL,      390625ULL,     1953125ULL,     9765625ULL,     48828125ULL,
-        244140625ULL, 1220703125ULL, 6103515625ULL, 30517578125ULL, 152587890625ULL};
     const std::uint64_t fraction_mask = (std::uint64_t{1} << fraction_bits) - 1;
     const std::uint64_t integer = magnitude >> fraction_bits;
     const std::uint64_t fraction = magnitude & fraction_mask;
@@ -642,20 +641,26 @@ std::string_view exact_scaled_decimal(bool negative, std::uint64_t magnitude,
         std::memcpy(out + length, &digit_pairs[2 * integer], 2);
         length += 2;
     } else {
-        const std::size_t integer_digits = decimal_digits(integer);
-        length += integer_digits;
-        put_digits(integer, integer_digits, out + length);
+        length += put_integer(integer, out + length);
     }
     if (fraction != 0) {
-        // fraction / 2^Y = odd / 2^places, where odd = fraction / 2^(Y -
-        // places), is odd * 5^places / 10^places: `places` digits after the
-        // point, the last of them no zero (odd * 5^places ends in a 5).
+        // fraction / 2^Y = odd / 2^(Y - zeros), for the trailing zero bits
+        // of the fraction, has exactly Y - zeros decimals, the last no zero.
+        // They are the integer parts of the fraction times 100, taken two
+        // at a time (within 32 bits: the fraction is below 2^16).
         out[length++] = '.';
         const auto places = fraction_bits - static_cast<unsigned>(std::countr_zero(fraction));
-        const std::uint64_t digits =
-            (fraction >> (fraction_bits - places)) * powers_of_five[places];
+        auto rest = static_cast<std::uint32_t>(fraction);
+        const auto mask = static_cast<std::uint32_t>(fraction_mask);
+        char *digit = out + length;
+        const char *const end = digit + places;
+        do {
+            rest *= 100;
+            std::memcpy(digit, &digit_pairs[2 * (rest >> fraction_bits)], 2);
+            rest &= mask;
+            digit += 2;
+        } while (digit < end);
         length += places;
-        put_digits(digits, places, out + length);
     }
     return {out, length};
 }
