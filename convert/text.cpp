@@ -315,10 +315,10 @@ scaled_decimal scale_decimal(std::string_view text, unsigned fraction_bits) {
 
 bool scale_short_decimal(std::string_view text, unsigned fraction_bits, scaled_decimal *scaled) {
     // At most 14 significant digits, so that digits * 2^16 stays below
-    // 2^63 (digits below 10^14, where nineteen digits in all cannot wrap
-    // around), and at most 18 after the point, so that 10^places fits too.
-    constexpr std::uint64_t fifteen_digits = 100000000000000ULL; // 10^14
-    constexpr std::size_t max_digits = 19;
+    // 2^63, and at most 18 after the point, so that 10^places fits too.
+    // The digits are added up before they are counted: more would wrap
+    // around, harmlessly, as unsigned integers do, and are refused.
+    constexpr std::size_t max_significant_digits = 14;
     constexpr std::size_t max_places = 18;
     static constexpr std::uint64_t powers_of_ten[max_places + 1] = {1ULL,
                                                                     10ULL,
@@ -345,25 +345,36 @@ bool scale_short_decimal(std::string_view text, unsigned fraction_bits, scaled_d
     if (c != end && (*c == '-' || *c == '+')) {
         ++c;
     }
-    std::uint64_t digits = 0;
-    const char *const integer_start = c;
     // The value of the digit at `at`, or more than 9 for another character.
     const auto digit = [](const char *at) { return static_cast<unsigned char>(*at) - 48U; };
+    std::uint64_t digits = 0;
+    const char *const integer_start = c;
+    while (c != end && *c == '0') {
+        ++c;
+    }
+    const char *significant_start = c;
     for (; c != end && digit(c) <= 9; ++c) {
         digits = digits * 10 + digit(c);
     }
-    auto count = static_cast<std::size_t>(c - integer_start);
+    auto significant = static_cast<std::size_t>(c - significant_start);
+    bool any_digit = c != integer_start;
     std::size_t places = 0;
     if (c != end && *c == '.') {
         const char *const fraction_start = ++c;
+        if (significant == 0) { // zeros after the point are not significant either
+            while (c != end && *c == '0') {
+                ++c;
+            }
+        }
+        significant_start = c;
         for (; c != end && digit(c) <= 9; ++c) {
             digits = digits * 10 + digit(c);
         }
+        significant += static_cast<std::size_t>(c - significant_start);
         places = static_cast<std::size_t>(c - fraction_start);
-        count += places;
+        any_digit = any_digit || places > 0;
     }
-    if (c != end || count == 0 || count > max_digits || digits >= fifteen_digits ||
-        places > max_places) {
+    if (c != end || !any_digit || significant > max_significant_digits || places > max_places) {
         return false; // an exponent, no decimal at all, or more digits than fit
     }
     // digits / 10^places * 2^fraction_bits: the quotient and what is left.
