@@ -36,11 +36,12 @@ enum exit_status : int {
 constexpr const char *program = "smc_convert";
 
 constexpr std::string_view usage_text =
-    "Usage: smc_convert decode [--bytes] TYPE RAW...\n"
-    "       smc_convert encode [--bytes] [--clamp] TYPE VALUE...\n"
-    "       smc_convert read\n"
+    "Usage: smc_convert decode [--bytes] [--order msb|lsb] TYPE RAW...\n"
+    "       smc_convert encode [--bytes] [--order msb|lsb] [--clamp] TYPE VALUE...\n"
+    "       smc_convert read [--order KEY=msb|lsb]... [--keep-going] [--json]\n"
     "       smc_convert formats\n"
-    "       smc_convert --help | --version\n"
+    "       smc_convert --help | -h | help\n"
+    "       smc_convert --version\n"
     "\n"
     "Converts values of the SMC's numeric types. TYPE is a type code as the SMC\n"
     "writes it, with or without its trailing blanks: the fixed-point fp1f ...\n"
@@ -60,20 +61,39 @@ constexpr std::string_view usage_text =
     "  --bytes  RAW, and encode's output, are the bytes in the order the SMC\n"
     "           delivers them: two hexadecimal digits a byte, together or\n"
     "           separated by blanks (flt 30 is 00 00 F0 41).\n"
+    "  --order  with --bytes: the bytes come most (msb) or least (lsb)\n"
+    "           significant byte first. The default is the type's usual order,\n"
+    "           as formats lists it: flt and ioft lsb, the others msb. Some\n"
+    "           keys of Macs with Apple silicon differ (ui16 12239 as CF 2F).\n"
     "  read     converts a dump on standard input, one key a line, as\n"
-    "           KEY TYPE BYTES, and prints KEY, TYPE and the value; a type that\n"
-    "           is not numeric is skipped with a warning.\n"
+    "           KEY TYPE BYTES, and prints KEY, TYPE and the value, two blanks\n"
+    "           apart: a numeric type's value as decode prints it; ch8*'s text\n"
+    "           up to its first NUL, a backslash as \\\\ and any byte that is\n"
+    "           not printable ASCII as \\xHH; the bytes of any other type as\n"
+    "           --bytes prints them. A key without bytes has an empty value.\n"
+    "  --order KEY=msb|lsb\n"
+    "           read the bytes of the numeric key KEY in that order; once a\n"
+    "           key, for up to 256 keys. Other keys keep their type's order.\n"
+    "  --keep-going\n"
+    "           reports a line that cannot be read, skips it and goes on.\n"
+    "  --json   prints a JSON object a line: \"key\"; \"type\", the code as the\n"
+    "           dump writes it; \"bytes\", hexadecimal digits in the order\n"
+    "           delivered; for a numeric type \"order\", \"msb\" or \"lsb\", and\n"
+    "           \"value\", the number as read prints it, or the string \"nan\",\n"
+    "           \"inf\" or \"-inf\"; for ch8* \"value\", its text as read prints it.\n"
     "  formats  lists every type with its size, byte order, sign, range and\n"
     "           resolution.\n"
     "  --       ends the options.\n"
     "\n"
     "With no RAW or VALUE, the values are read from standard input, one per\n"
     "line; blanks around a value and blank lines are ignored. A line may hold\n"
-    "4096 characters besides those blanks, and 1 MiB in all.\n"
+    "4096 characters besides those blanks, and 1 MiB in all; a longer line\n"
+    "ends the run, also with --keep-going.\n"
     "\n"
     "Exit status: 0 when every value was converted; 1 when a value is out of\n"
     "range (without --clamp) or NaN; 2 for a usage error or a value or line\n"
-    "that cannot be read; 3 when standard output cannot be written.\n";
+    "that cannot be read (with --keep-going, once the input is read); 3 when\n"
+    "standard output cannot be written.\n";
 
 // Standard output and input, one of each for the run.
 output out;
@@ -531,13 +551,12 @@ int add_key_order(read_options &options, std::string_view text) {
     case key_order_status::ok:
         break;
     case key_order_status::no_equals:
+    case key_order_status::bad_order:
         return usage_error("read: --order takes KEY=msb or KEY=lsb, not", text);
     case key_order_status::bad_key:
-        return usage_error("read: --order: not a key (expected four printable characters):",
-                           parsed.key);
-    case key_order_status::bad_order:
-        return usage_error("read: --order: expected msb or lsb after the key's '=', not",
-                           parsed.word);
+        return usage_error("read: --order: the key before '=' must be four printable characters "
+                           "other than blanks, not",
+                           text);
     }
     if (order_of_key(options, parsed.key) != SMC_BYTE_ORDER_OF_TYPE) {
         return usage_error("read: --order given twice for the key", parsed.key);
