@@ -1,8 +1,8 @@
 // smc_convert's commands: decode, encode, read, formats, --help and
 // --version. The first value that cannot be converted ends the run with a
 // message on standard error; what was printed before it stays, nothing
-// follows it. The library does every conversion; this file reads, prints and
-// reports.
+// follows it (read --keep-going reports and skips such a line instead). The
+// library does every conversion; this file reads, prints and reports.
 
 #include "commands.h"
 
