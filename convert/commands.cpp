@@ -648,7 +648,8 @@ bool put_json_escaped(std::string_view text) {
     char escaped[json_escape_capacity(piece)];
     bool written = true;
     while (written && !text.empty()) {
-        const std::string_view part = text.substr(0, piece);
+        // No substr: its range check would bring in the C++ runtime.
+        const std::string_view part(text.data(), text.size() < piece ? text.size() : piece);
         text.remove_prefix(part.size());
         written = put(out, json_escape(part, escaped));
     }
@@ -721,8 +722,10 @@ bool put_text_key(const dump_key &key) {
     constexpr std::string_view padding = "    ";
     bool written = put(out, key.fields.key) && put(out, "  ") && put(out, key.fields.type);
     if (!value.empty()) {
-        written = written && put(out, padding.substr(key.fields.type.size())) && put(out, "  ") &&
-                  put(out, value);
+        written =
+            written &&
+            put(out, std::string_view(padding.data(), padding.size() - key.fields.type.size())) &&
+            put(out, "  ") && put(out, value);
     }
     return written && put(out, "\n");
 }

@@ -728,8 +728,8 @@ key_order_status parse_key_order(std::string_view text, key_order *parsed) {
     if (equals == std::string_view::npos) {
         return key_order_status::no_equals;
     }
-    parsed->key = text.substr(0, equals);
-    parsed->word = text.substr(equals + 1);
+    parsed->key = std::string_view(text.data(), equals);
+    parsed->word = std::string_view(text.data() + equals + 1, text.size() - equals - 1);
     if (!is_key(parsed->key)) {
         return key_order_status::bad_key;
     }
