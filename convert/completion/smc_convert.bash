@@ -29,7 +29,7 @@ _smc_convert() {
                 # Its argument is one word, or three where bash splits
                 # KEY=lsb at the '=' (COMP_WORDBREAKS): KEY, =, lsb.
                 last=$((i + 1))
-                [[ ${COMP_WORDS[i + 2]} == = ]] && last=$((i + 3))
+                [[ ${COMP_WORDS[i + 2]-} == = ]] && last=$((i + 3))
                 if ((last >= COMP_CWORD)); then
                     order_pending=1
                     break
