@@ -23,7 +23,8 @@ if ! git -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
 fi
 
 # The quick start: the first ```sh block after the "## Quick start" heading.
-mapfile -t commands < <(awk '
+commands=()
+while IFS= read -r line; do commands+=("$line"); done < <(awk '
   /^## Quick start/ { section = 1; next }
   section && /^## / { exit }
   section && /^```sh$/ { block = 1; next }
