@@ -2,10 +2,10 @@
 # blocks, and flushes them before a read only when the read would wait.
 # strace counts the write calls of:
 #
-# - `smc_convert read` over a dump of LINES lines (see budget_lines.cmake)
-#   in which every twentieth line has a type that is not numeric, and so a
-#   warning: from a file, and through a pipe from cat; no more than
-#   MAX_WRITES either way;
+# - `smc_convert read --keep-going` over a dump of LINES lines (see
+#   budget_lines.cmake) in which every twentieth line is a flt of three
+#   bytes, and so a message: from a file, and through a pipe from cat; no
+#   more than MAX_WRITES either way;
 # - `smc_convert decode sp78` over 20,000 values from a file, each padded
 #   with a thousand blanks: 20 MB of input in some 300 reads, 60 KB of
 #   output, which fits one write; a flush before every read would show.
@@ -38,7 +38,7 @@ function(write_calls summary out_var)
   set(${out_var} ${CMAKE_MATCH_1} PARENT_SCOPE)
 endfunction()
 
-# The dump: every twentieth line's type is no numeric type.
+# The dump: every twentieth line a flt that is a byte short.
 set(block "${WORK_DIR}/block.txt")
 write_budget_lines(dump 1000 "${block}")
 file(STRINGS "${block}" block_lines)
@@ -47,8 +47,8 @@ set(index 0)
 foreach(line IN LISTS block_lines)
   math(EXPR remainder "${index} % 20")
   if(remainder EQUAL 0)
-    string(REGEX MATCH "^([^ ]+) +[^ ]+ +(.*)$" fields "${line}")
-    set(line "${CMAKE_MATCH_1} zzz? ${CMAKE_MATCH_2}")
+    string(REGEX MATCH "^([^ ]+) " fields "${line}")
+    set(line "${CMAKE_MATCH_1} flt  00 00 00")
   endif()
   string(APPEND marked "${line}\n")
   math(EXPR index "${index} + 1")
@@ -65,7 +65,8 @@ foreach(source file pipe)
   set(summary "${WORK_DIR}/strace_${source}.txt")
   set(output "${WORK_DIR}/output_${source}.txt")
   set(errors "${WORK_DIR}/errors_${source}.txt")
-  set(strace_command "${STRACE}" -f -c -e trace=write -o "${summary}" "${PROGRAM}" read)
+  set(strace_command "${STRACE}" -f -c -e trace=write -o "${summary}" "${PROGRAM}" read
+                     --keep-going)
   if(source STREQUAL "file")
     execute_process(COMMAND ${strace_command} INPUT_FILE "${dump}" OUTPUT_FILE "${output}"
                     ERROR_FILE "${errors}" RESULT_VARIABLE status)
@@ -74,19 +75,20 @@ foreach(source file pipe)
                     ERROR_FILE "${errors}" RESULTS_VARIABLE statuses)
     list(GET statuses 1 status)
   endif()
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "strace ... smc_convert read from a ${source} failed (${status})")
+  if(NOT status EQUAL 2) # the lines that could not be read
+    message(FATAL_ERROR "strace ... smc_convert read --keep-going from a ${source} ended with "
+                        "${status}, not 2")
   endif()
   file(STRINGS "${output}" printed)
   list(LENGTH printed printed_lines)
-  file(STRINGS "${errors}" messages REGEX "is not a numeric type; skipped$")
+  file(STRINGS "${errors}" messages REGEX "': 3 bytes, but flt takes 4$")
   list(LENGTH messages message_lines)
   if(NOT printed_lines EQUAL values OR NOT message_lines EQUAL warnings)
     message(FATAL_ERROR "smc_convert read from a ${source}: ${printed_lines} values and "
-                        "${message_lines} warnings, expected ${values} and ${warnings}")
+                        "${message_lines} messages, expected ${values} and ${warnings}")
   endif()
   write_calls("${summary}" writes)
-  message(STATUS "smc_convert read, ${LINES} lines from a ${source} with ${warnings} warnings: "
+  message(STATUS "smc_convert read, ${LINES} lines from a ${source} with ${warnings} messages: "
                  "${writes} writes, at most ${MAX_WRITES} allowed")
   if(writes GREATER MAX_WRITES)
     string(APPEND failures "${writes} writes for ${LINES} lines from a ${source}, more than "
