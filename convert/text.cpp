@@ -313,7 +313,11 @@ scaled_decimal scale_decimal(std::string_view text, unsigned fraction_bits) {
     return result;
 }
 
-bool scale_short_decimal(std::string_view text, unsigned fraction_bits, scaled_decimal *scaled) {
+namespace {
+
+// scale_short_decimal, inlined into read_decimal, where most decimals go.
+[[gnu::always_inline]] inline bool scale_short(std::string_view text, unsigned fraction_bits,
+                                               scaled_decimal *scaled) {
     // At most 14 significant digits, so that digits * 2^16 stays below
     // 2^63, and at most 18 after the point, so that 10^places fits too.
     // The digits are added up before they are counted: more would wrap
@@ -391,6 +395,12 @@ bool scale_short_decimal(std::string_view text, unsigned fraction_bits, scaled_d
     return true;
 }
 
+} // namespace
+
+bool scale_short_decimal(std::string_view text, unsigned fraction_bits, scaled_decimal *scaled) {
+    return scale_short(text, fraction_bits, scaled);
+}
+
 double representative(const scaled_decimal &scaled, unsigned fraction_bits) {
     constexpr std::uint64_t quarters_limit = std::uint64_t{1} << 51;
     constexpr double offsets[] = {0, 0.25, 0.5, 0.75}; // by fraction_class
@@ -439,7 +449,7 @@ bool read_special(std::string_view text, double *value) {
 
 bool read_decimal(std::string_view text, unsigned fraction_bits, double *value) {
     scaled_decimal scaled{};
-    if (scale_short_decimal(text, fraction_bits, &scaled)) {
+    if (scale_short(text, fraction_bits, &scaled)) {
         *value = representative(scaled, fraction_bits);
         return true;
     }
@@ -872,11 +882,18 @@ std::string_view shortest_float(float value, char *out) {
 }
 
 std::string_view hex_number(std::uint64_t raw, std::size_t count, char *out) {
-    out[0] = '0';
-    out[1] = 'x';
+    std::memcpy(out, "0x", 2);
+    if (count == 2) { // the family's, which most values are: no loop
+        std::memcpy(out + 2, &upper_digit_pairs[2 * ((raw >> 8) & 0xFF)], 2);
+        std::memcpy(out + 4, &upper_digit_pairs[2 * (raw & 0xFF)], 2);
+        return {out, 6};
+    }
+    // From the last byte to the first, each as its pair of digits.
+    char *digits = out + 2 + 2 * count;
     for (std::size_t i = 0; i < count; ++i) {
-        const auto byte = static_cast<std::size_t>((raw >> (8 * (count - 1 - i))) & 0xFF);
-        std::memcpy(out + 2 + 2 * i, &upper_digit_pairs[2 * byte], 2);
+        digits -= 2;
+        std::memcpy(digits, &upper_digit_pairs[2 * (raw & 0xFF)], 2);
+        raw >>= 8;
     }
     return {out, 2 + 2 * count};
 }
