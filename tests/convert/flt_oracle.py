@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Checks smc_convert's flt decimals against NumPy's, an independent oracle.
 
   flt_oracle.py PROGRAM [LAUNCHER...]

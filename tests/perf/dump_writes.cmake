@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # smc_convert writes its output, and the messages that go with it, in
 # blocks, and flushes them before a read only when the read would wait.
 # strace counts the write calls of:
