@@ -1,4 +1,8 @@
-import CSMCFormat
+#if compiler(>=6.0)
+    internal import CSMCFormat
+#else
+    import CSMCFormat
+#endif
 
 /// What encoding a value gave: the raw value that stands for it and how it
 /// was reached, or nothing for NaN.
@@ -15,6 +19,11 @@ import CSMCFormat
 ///     reject(targetRPM)
 /// }
 /// ```
+///
+/// To write a value only when it lies within the type's range, the strict
+/// encodes (``SMCFixedFormat/encodeInRange(_:)-(Double)`` and
+/// ``SMCValueType/encodeInRange(_:order:)-(Double,_)``) say the same in one
+/// call, throwing ``SMCValueError`` for a clamped value or NaN.
 public enum SMCEncoding<Raw> {
     /// The value is one of the type's: `raw` stands for it exactly.
     case exact(Raw)
@@ -44,8 +53,8 @@ public enum SMCEncoding<Raw> {
         case SMC_ENCODE_CLAMPED: self = .clamped(raw)
         case SMC_ENCODE_NOT_A_NUMBER: self = .notANumber
         // Every SMCFixedFormat and SMCValueType is one the library knows,
-        // and the encoders pass the type's own size.
-        case SMC_ENCODE_BAD_FORMAT, SMC_ENCODE_BAD_SIZE:
+        // and the encoders pass the type's own size and a valid order.
+        case SMC_ENCODE_BAD_FORMAT, SMC_ENCODE_BAD_SIZE, SMC_ENCODE_BAD_ORDER:
             preconditionFailure("smc_format refused to encode a \(typeCode) value")
         default:
             preconditionFailure("smc_format gave unknown encode result \(result.rawValue)")
@@ -84,4 +93,20 @@ extension SMCEncoding: CustomStringConvertible {
 func hexadecimal(_ value: some BinaryInteger, digits: Int) -> String {
     let text = String(value, radix: 16, uppercase: true)
     return String(repeating: "0", count: max(0, digits - text.count)) + text
+}
+
+extension SMCEncoding {
+    /// The raw value of an exact or rounded encoding of `value`; a clamped
+    /// one throws with the type's `range`, NaN throws too. Both are taken
+    /// only on the way to an error.
+    @inlinable
+    func inRange(
+        _ value: @autoclosure () -> Double, _ range: @autoclosure () -> ClosedRange<Double>
+    ) throws -> Raw {
+        switch self {
+        case .exact(let raw), .rounded(let raw): return raw
+        case .clamped: throw SMCValueError.clamped(value: value(), range: range())
+        case .notANumber: throw SMCValueError.notANumber
+        }
+    }
 }

@@ -1,4 +1,8 @@
-import CSMCFormat
+#if compiler(>=6.0)
+    internal import CSMCFormat
+#else
+    import CSMCFormat
+#endif
 
 /// One of the SMC's 31 sixteen-bit fixed-point formats, named by its
 /// four-character type code.
@@ -10,23 +14,27 @@ import CSMCFormat
 /// 2^-Y; every value of every format is exact in a `Float`.
 ///
 /// ```swift
-/// SMCFixedFormat.sp78.decode(0xF600)     // -10.0 degrees Celsius
-/// SMCFixedFormat.fpe2.encode(1500.25)    // .exact(0x1771)
-/// SMCFixedFormat("sp78") == .sp78        // true
+/// SMCFixedFormat.sp78.decode(0xF600)                 // -10.0 degrees Celsius
+/// try SMCFixedFormat.sp78.decode(bytes: [0x19, 0x80]) // 25.5
+/// try SMCFixedFormat.fpe2.encodeInRange(1500.25)     // 0x1771
+/// SMCFixedFormat.fpe2.encode(1500.25)                // .exact(0x1771)
+/// SMCFixedFormat("sp78") == .sp78                    // true
 /// ```
 ///
 /// A value of this type is always one of the 31: it is made from a static
-/// member or by parsing, which refuses anything else.
+/// member, from an ``SMCValueType`` (``SMCValueType/fixedFormat``) or by
+/// parsing, which refuses anything else. Each is also a value type:
+/// `SMCValueType(format)`.
 public struct SMCFixedFormat: Sendable, Hashable {
     /// The format's `smc_fixed_format` enumerator, which is also its
     /// `smc_value_type`.
-    let rawValue: UInt32
+    @usableFromInline let rawValue: UInt32
 
     private init(_ format: smc_fixed_format) {
         rawValue = format.rawValue
     }
 
-    private var cFormat: smc_fixed_format { smc_fixed_format(rawValue: rawValue) }
+    var cFormat: smc_fixed_format { smc_fixed_format(rawValue: rawValue) }
 
     /// `fp1f`: unsigned, 1 integer and 15 fraction bits: 0.0 to 1.999969482421875.
     public static var fp1f: SMCFixedFormat { SMCFixedFormat(SMC_FIXED_FP1F) }
@@ -127,7 +135,7 @@ public struct SMCFixedFormat: Sendable, Hashable {
 extension SMCFixedFormat {
     /// The format whose code is `code`, exactly as the SMC writes it
     /// (`"sp78"`, `"fpe2"`); `nil` for anything else, such as `"SP78"`,
-    /// `"sp88"` or `"flt "`.
+    /// `"sp88"` or `"flt "`. ``init(parsing:)`` says why.
     public init?(_ code: String) {
         // The C parser stops at a NUL, so a code holding one would be read
         // short; it is none of the 31.
@@ -135,6 +143,16 @@ extension SMCFixedFormat {
         var format = SMC_FIXED_FORMAT_MAX_ENUM
         guard code.withCString({ smc_fixed_format_parse($0, &format) }) != 0 else { return nil }
         self.init(format)
+    }
+
+    /// The format whose code is `code`, as ``init(_:)`` takes it.
+    ///
+    /// - Throws: ``SMCValueError/notFixedPoint(code:)`` for any other code.
+    public init(parsing code: String) throws {
+        guard let format = SMCFixedFormat(code) else {
+            throw SMCValueError.notFixedPoint(code: code)
+        }
+        self = format
     }
 
     /// The format whose 32-bit type code, as the SMC's key information gives
@@ -148,13 +166,20 @@ extension SMCFixedFormat {
         self.init(format)
     }
 
-    /// The format's four-character code, such as `"sp78"`.
-    public var code: String {
-        guard let code = smc_value_type_code(rawValue) else {
-            preconditionFailure("no code for format 0x\(hexadecimal(rawValue, digits: 3))")
-        }
-        return String(cString: code)
+    /// The format of the value type `type`; `nil` unless it is one of the
+    /// family. The same as ``SMCValueType/fixedFormat``.
+    public init?(_ type: SMCValueType) {
+        guard let format = type.fixedFormat else { return nil }
+        self = format
     }
+
+    /// The format's four-character code, such as `"sp78"`.
+    public var code: String { SMCValueType(self).code }
+
+    /// The format's 32-bit type code, as the SMC's key information gives it:
+    /// the first character in the most significant byte (`0x7370_3738` for
+    /// `sp78`).
+    public var fourCharCode: UInt32 { SMCValueType(self).fourCharCode }
 
     /// Whether the format is two's complement (`spXY`) rather than unsigned
     /// (`fpXY`).
@@ -163,11 +188,45 @@ extension SMCFixedFormat {
     /// The number of fraction bits, Y: the resolution is 2^-Y.
     public var fractionBits: Int { Int(rawValue & UInt32(SMC_FIXED_DIGIT_MASK)) }
 
+    /// The format's smallest and largest values, exactly: `-128.0...127.99609375`
+    /// for `sp78`, `0.0...16383.75` for `fpe2`.
+    public var range: ClosedRange<Double> { SMCValueType(self).range }
+
+    /// The difference between two neighbouring values, 2^-Y: `0.00390625`
+    /// for `sp78`, `0.25` for `fpe2`.
+    public var resolution: Double {
+        guard let resolution = SMCValueType(self).resolution else {
+            preconditionFailure("no resolution for format \(code)")
+        }
+        return resolution
+    }
+
     /// The value that `raw` stands for, exactly.
     ///
     /// `SMCFixedFormat.sp78.decode(0x1900)` is 25.0.
     public func decode(_ raw: UInt16) -> Float {
         smc_fixed_decode(cFormat, raw)
+    }
+
+    /// The value that the two bytes of a key, as the SMC delivers them,
+    /// stand for, exactly.
+    ///
+    /// ```swift
+    /// try SMCFixedFormat.sp78.decode(bytes: [0x19, 0x80])  // 25.5
+    /// try SMCFixedFormat.fpe2.decode(bytes: buffer.prefix(2))
+    /// ```
+    ///
+    /// - Parameters:
+    ///   - bytes: exactly two bytes, such as an `Array`, or an `ArraySlice`
+    ///     of a larger read buffer.
+    ///   - order: the order the bytes come in; `nil`, the default, is the
+    ///     family's, most significant first.
+    /// - Throws: ``SMCValueError/wrongSize(expected:actual:)`` when `bytes`
+    ///   does not hold two bytes.
+    @inlinable
+    public func decode(bytes: some Collection<UInt8>, order: SMCByteOrder? = nil) throws -> Float {
+        // Every value of the family is exact in a Float.
+        Float(try SMCValueType(self).decode(bytes, order: order))
     }
 
     /// The values that the raw values in `raws` stand for, in order, each
@@ -176,6 +235,7 @@ extension SMCFixedFormat {
     /// Contiguous collections (an `Array` or an `ArraySlice` of it) are
     /// decoded in place, in one call of the C library's batch decoder; any
     /// other is copied into an array first.
+    @inlinable
     public func decode(_ raws: some Collection<UInt16>) -> [Float] {
         if let values = raws.withContiguousStorageIfAvailable({ decode(contiguous: $0) }) {
             return values
@@ -183,7 +243,8 @@ extension SMCFixedFormat {
         return Array(raws).withUnsafeBufferPointer { decode(contiguous: $0) }
     }
 
-    private func decode(contiguous raws: UnsafeBufferPointer<UInt16>) -> [Float] {
+    @usableFromInline
+    func decode(contiguous raws: UnsafeBufferPointer<UInt16>) -> [Float] {
         [Float](unsafeUninitializedCapacity: raws.count) { values, initialized in
             // It fails only for a bad format, or for no storage behind a
             // nonzero count; neither can happen here.
@@ -200,6 +261,9 @@ extension SMCFixedFormat {
     /// the nearest integer, ties to even, then clamped to the format's
     /// range. The result tells which of these applied.
     ///
+    /// To write a target, ``encodeInRange(_:)-(Double)`` is the safer call:
+    /// it gives the raw value only when `value` lay within the range.
+    ///
     /// ```swift
     /// SMCFixedFormat.sp78.encode(25.5)       // .exact(0x1980)
     /// SMCFixedFormat.sp78.encode(1.5 / 256)  // .rounded(0x0002)
@@ -210,6 +274,78 @@ extension SMCFixedFormat {
         var raw: UInt16 = 0
         let result = smc_fixed_encode(cFormat, value, &raw)
         return SMCEncoding(result, raw, of: code)
+    }
+
+    /// ``encode(_:)-(Double)`` of a value of any floating-point type, as its
+    /// exact value would be encoded: `format.encode(format.decode(raw))` is
+    /// `.exact(raw)`.
+    @inlinable
+    public func encode<Value: BinaryFloatingPoint>(_ value: Value) -> SMCEncoding<UInt16> {
+        encode(encoderInput(value))
+    }
+
+    /// ``encode(_:)-(Double)`` of an integer of any type, as its exact value
+    /// would be encoded (one too large for a `Double` is clamped).
+    @inlinable
+    public func encode<Value: BinaryInteger>(_ value: Value) -> SMCEncoding<UInt16> {
+        encode(encoderInput(value))
+    }
+
+    /// The raw value that stands for `value`, only when `value` lies within
+    /// the format's range: exactly, or rounded to the nearest value, ties to
+    /// even. This is the call to write a target with.
+    ///
+    /// ```swift
+    /// let raw = try SMCFixedFormat.fpe2.encodeInRange(2500)  // 0x2710
+    /// try SMCFixedFormat.fpe2.encodeInRange(20000)  // throws: outside 0.0 to 16383.75
+    /// ```
+    ///
+    /// - Throws: ``SMCValueError/clamped(value:range:)`` when the lenient
+    ///   ``encode(_:)-(Double)`` would clamp `value` to an end of the range;
+    ///   ``SMCValueError/notANumber`` for NaN.
+    public func encodeInRange(_ value: Double) throws -> UInt16 {
+        try encode(value).inRange(value, range)
+    }
+
+    /// ``encodeInRange(_:)-(Double)`` of a value of any floating-point type,
+    /// as its exact value would be encoded.
+    @inlinable
+    public func encodeInRange<Value: BinaryFloatingPoint>(_ value: Value) throws -> UInt16 {
+        try encode(value).inRange(Double(value), range)
+    }
+
+    /// ``encodeInRange(_:)-(Double)`` of an integer of any type, as its
+    /// exact value would be encoded.
+    @inlinable
+    public func encodeInRange<Value: BinaryInteger>(_ value: Value) throws -> UInt16 {
+        try encode(value).inRange(Double(value), range)
+    }
+
+    /// The two bytes, in `order`, that stand for `value`: the raw value of
+    /// ``encode(_:)-(Double)``, with the same result.
+    ///
+    /// - Parameter order: the order the key takes its bytes in; `nil`, the
+    ///   default, is the family's, most significant first.
+    public func encodeBytes(_ value: Double, order: SMCByteOrder? = nil) -> SMCEncoding<[UInt8]> {
+        SMCValueType(self).encode(value, order: order)
+    }
+
+    /// ``encodeBytes(_:order:)-(Double,_)`` of a value of any floating-point
+    /// type, as its exact value would be encoded.
+    @inlinable
+    public func encodeBytes<Value: BinaryFloatingPoint>(
+        _ value: Value, order: SMCByteOrder? = nil
+    ) -> SMCEncoding<[UInt8]> {
+        encodeBytes(encoderInput(value), order: order)
+    }
+
+    /// ``encodeBytes(_:order:)-(Double,_)`` of an integer of any type, as its
+    /// exact value would be encoded.
+    @inlinable
+    public func encodeBytes<Value: BinaryInteger>(
+        _ value: Value, order: SMCByteOrder? = nil
+    ) -> SMCEncoding<[UInt8]> {
+        encodeBytes(encoderInput(value), order: order)
     }
 }
 
