@@ -32,7 +32,8 @@ let package = Package(
         ),
         .testTarget(
             name: "SMCFormatTests",
-            dependencies: ["SMCFormat"],
+            // CSMCFormat for the C library's own version, to compare.
+            dependencies: ["SMCFormat", "CSMCFormat"],
             path: "swift/Tests/SMCFormatTests"
         ),
         // The C++ programs find smc_format.h on their header search path

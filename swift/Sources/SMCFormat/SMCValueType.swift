@@ -157,7 +157,7 @@ extension SMCValueType {
     /// it encodes), ±`Float.greatestFiniteMagnitude` for `flt `.
     ///
     /// `ioft`'s largest value, 2^47 - 2^-16, is no `Double`; its upper bound
-    /// is the largest `Double` below it, 2^47 - 2^-5. So for every type a
+    /// is the largest `Double` below it, 2^47 - 2^-6. So for every type a
     /// `Double` lies in the range exactly when it is at least the smallest
     /// value and at most the largest.
     public var range: ClosedRange<Double> {
