@@ -16,8 +16,19 @@
 // 2^35 or more, where ioft's grid is finer than a Double's.
 
 /// The Double that the encoders take for `value`.
-@inlinable
+@inlinable @inline(__always)
 func encoderInput<Value: BinaryFloatingPoint>(_ value: Value) -> Double {
+    // A Double holds every value of a type no wider than itself.
+    if Value.significandBitCount <= Double.significandBitCount
+        && Value.exponentBitCount <= Double.exponentBitCount
+    {
+        return Double(value)
+    }
+    return wideEncoderInput(value)
+}
+
+@inlinable
+func wideEncoderInput<Value: BinaryFloatingPoint>(_ value: Value) -> Double {
     if let exact = Double(exactly: value) {
         return exact
     }
@@ -33,8 +44,17 @@ func encoderInput<Value: BinaryFloatingPoint>(_ value: Value) -> Double {
 }
 
 /// The Double that the encoders take for `value`.
-@inlinable
+@inlinable @inline(__always)
 func encoderInput<Value: BinaryInteger>(_ value: Value) -> Double {
+    // Up to 2^53 every integer is a Double.
+    if value.bitWidth <= 53 || value.magnitude >> 53 == 0 {
+        return Double(value)
+    }
+    return wideEncoderInput(value)
+}
+
+@inlinable
+func wideEncoderInput<Value: BinaryInteger>(_ value: Value) -> Double {
     if let exact = Double(exactly: value) {
         return exact
     }

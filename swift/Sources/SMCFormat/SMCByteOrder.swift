@@ -1,8 +1,4 @@
-#if compiler(>=6.0)
-    internal import CSMCFormat
-#else
-    import CSMCFormat
-#endif
+import CSMCFormat
 
 /// The order in which a key's bytes arrive from the SMC, and in which it
 /// takes them.
@@ -51,6 +47,7 @@ extension SMCByteOrder {
 }
 
 /// The library's name for `order`; `nil` is the type's usual order.
+@inlinable
 func cByteOrder(_ order: SMCByteOrder?) -> smc_byte_order {
     switch order {
     case nil: SMC_BYTE_ORDER_OF_TYPE

@@ -1,8 +1,4 @@
-#if compiler(>=6.0)
-    internal import CSMCFormat
-#else
-    import CSMCFormat
-#endif
+import CSMCFormat
 
 /// What encoding a value gave: the raw value that stands for it and how it
 /// was reached, or nothing for NaN.
@@ -37,6 +33,7 @@ public enum SMCEncoding<Raw> {
     case notANumber
 
     /// The raw value, or `nil` for ``notANumber``.
+    @inlinable
     public var raw: Raw? {
         switch self {
         case .exact(let raw), .rounded(let raw), .clamped(let raw): raw
@@ -46,7 +43,8 @@ public enum SMCEncoding<Raw> {
 
     /// The encoding that the C library reported as `result`, with what it
     /// stored in `raw`, for a value of the type whose code is `typeCode`.
-    init(_ result: smc_encode_result, _ raw: Raw, of typeCode: String) {
+    @inlinable
+    init(_ result: smc_encode_result, _ raw: Raw, of typeCode: @autoclosure () -> String) {
         switch result {
         case SMC_ENCODE_EXACT: self = .exact(raw)
         case SMC_ENCODE_ROUNDED: self = .rounded(raw)
@@ -55,7 +53,7 @@ public enum SMCEncoding<Raw> {
         // Every SMCFixedFormat and SMCValueType is one the library knows,
         // and the encoders pass the type's own size and a valid order.
         case SMC_ENCODE_BAD_FORMAT, SMC_ENCODE_BAD_SIZE, SMC_ENCODE_BAD_ORDER:
-            preconditionFailure("smc_format refused to encode a \(typeCode) value")
+            preconditionFailure("smc_format refused to encode a \(typeCode()) value")
         default:
             preconditionFailure("smc_format gave unknown encode result \(result.rawValue)")
         }

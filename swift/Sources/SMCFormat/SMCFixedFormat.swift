@@ -1,8 +1,4 @@
-#if compiler(>=6.0)
-    internal import CSMCFormat
-#else
-    import CSMCFormat
-#endif
+import CSMCFormat
 
 /// One of the SMC's 31 sixteen-bit fixed-point formats, named by its
 /// four-character type code.
@@ -30,105 +26,138 @@ public struct SMCFixedFormat: Sendable, Hashable {
     /// `smc_value_type`.
     @usableFromInline let rawValue: UInt32
 
-    private init(_ format: smc_fixed_format) {
+    @usableFromInline
+    init(_ format: smc_fixed_format) {
         rawValue = format.rawValue
     }
 
+    @inlinable
     var cFormat: smc_fixed_format { smc_fixed_format(rawValue: rawValue) }
 
     /// `fp1f`: unsigned, 1 integer and 15 fraction bits: 0.0 to 1.999969482421875.
+    @inlinable
     public static var fp1f: SMCFixedFormat { SMCFixedFormat(SMC_FIXED_FP1F) }
 
     /// `fp2e`: unsigned, 2 integer and 14 fraction bits: 0.0 to 3.99993896484375.
+    @inlinable
     public static var fp2e: SMCFixedFormat { SMCFixedFormat(SMC_FIXED_FP2E) }
 
     /// `fp3d`: unsigned, 3 integer and 13 fraction bits: 0.0 to 7.9998779296875.
+    @inlinable
     public static var fp3d: SMCFixedFormat { SMCFixedFormat(SMC_FIXED_FP3D) }
 
     /// `fp4c`: unsigned, 4 integer and 12 fraction bits: 0.0 to 15.999755859375.
+    @inlinable
     public static var fp4c: SMCFixedFormat { SMCFixedFormat(SMC_FIXED_FP4C) }
 
     /// `fp5b`: unsigned, 5 integer and 11 fraction bits: 0.0 to 31.99951171875.
+    @inlinable
     public static var fp5b: SMCFixedFormat { SMCFixedFormat(SMC_FIXED_FP5B) }
 
     /// `fp6a`: unsigned, 6 integer and 10 fraction bits: 0.0 to 63.9990234375.
+    @inlinable
     public static var fp6a: SMCFixedFormat { SMCFixedFormat(SMC_FIXED_FP6A) }
 
     /// `fp79`: unsigned, 7 integer and 9 fraction bits: 0.0 to 127.998046875.
+    @inlinable
     public static var fp79: SMCFixedFormat { SMCFixedFormat(SMC_FIXED_FP79) }
 
     /// `fp88`: unsigned, 8 integer and 8 fraction bits: 0.0 to 255.99609375.
+    @inlinable
     public static var fp88: SMCFixedFormat { SMCFixedFormat(SMC_FIXED_FP88) }
 
     /// `fp97`: unsigned, 9 integer and 7 fraction bits: 0.0 to 511.9921875.
+    @inlinable
     public static var fp97: SMCFixedFormat { SMCFixedFormat(SMC_FIXED_FP97) }
 
     /// `fpa6`: unsigned, 10 integer and 6 fraction bits: 0.0 to 1023.984375.
+    @inlinable
     public static var fpa6: SMCFixedFormat { SMCFixedFormat(SMC_FIXED_FPA6) }
 
     /// `fpb5`: unsigned, 11 integer and 5 fraction bits: 0.0 to 2047.96875.
+    @inlinable
     public static var fpb5: SMCFixedFormat { SMCFixedFormat(SMC_FIXED_FPB5) }
 
     /// `fpc4`: unsigned, 12 integer and 4 fraction bits: 0.0 to 4095.9375.
+    @inlinable
     public static var fpc4: SMCFixedFormat { SMCFixedFormat(SMC_FIXED_FPC4) }
 
     /// `fpd3`: unsigned, 13 integer and 3 fraction bits: 0.0 to 8191.875.
+    @inlinable
     public static var fpd3: SMCFixedFormat { SMCFixedFormat(SMC_FIXED_FPD3) }
 
     /// `fpe2`: unsigned, 14 integer and 2 fraction bits: 0.0 to 16383.75.
     /// Fan speeds, in revolutions per minute.
+    @inlinable
     public static var fpe2: SMCFixedFormat { SMCFixedFormat(SMC_FIXED_FPE2) }
 
     /// `fpf1`: unsigned, 15 integer and 1 fraction bit: 0.0 to 32767.5.
+    @inlinable
     public static var fpf1: SMCFixedFormat { SMCFixedFormat(SMC_FIXED_FPF1) }
 
     /// `sp0f`: signed, 0 integer and 15 fraction bits: -1.0 to 0.999969482421875.
+    @inlinable
     public static var sp0f: SMCFixedFormat { SMCFixedFormat(SMC_FIXED_SP0F) }
 
     /// `sp1e`: signed, 1 integer and 14 fraction bits: -2.0 to 1.99993896484375.
+    @inlinable
     public static var sp1e: SMCFixedFormat { SMCFixedFormat(SMC_FIXED_SP1E) }
 
     /// `sp2d`: signed, 2 integer and 13 fraction bits: -4.0 to 3.9998779296875.
+    @inlinable
     public static var sp2d: SMCFixedFormat { SMCFixedFormat(SMC_FIXED_SP2D) }
 
     /// `sp3c`: signed, 3 integer and 12 fraction bits: -8.0 to 7.999755859375.
+    @inlinable
     public static var sp3c: SMCFixedFormat { SMCFixedFormat(SMC_FIXED_SP3C) }
 
     /// `sp4b`: signed, 4 integer and 11 fraction bits: -16.0 to 15.99951171875.
+    @inlinable
     public static var sp4b: SMCFixedFormat { SMCFixedFormat(SMC_FIXED_SP4B) }
 
     /// `sp5a`: signed, 5 integer and 10 fraction bits: -32.0 to 31.9990234375.
+    @inlinable
     public static var sp5a: SMCFixedFormat { SMCFixedFormat(SMC_FIXED_SP5A) }
 
     /// `sp69`: signed, 6 integer and 9 fraction bits: -64.0 to 63.998046875.
+    @inlinable
     public static var sp69: SMCFixedFormat { SMCFixedFormat(SMC_FIXED_SP69) }
 
     /// `sp78`: signed, 7 integer and 8 fraction bits: -128.0 to 127.99609375.
     /// Temperatures, in degrees Celsius.
+    @inlinable
     public static var sp78: SMCFixedFormat { SMCFixedFormat(SMC_FIXED_SP78) }
 
     /// `sp87`: signed, 8 integer and 7 fraction bits: -256.0 to 255.9921875.
+    @inlinable
     public static var sp87: SMCFixedFormat { SMCFixedFormat(SMC_FIXED_SP87) }
 
     /// `sp96`: signed, 9 integer and 6 fraction bits: -512.0 to 511.984375.
+    @inlinable
     public static var sp96: SMCFixedFormat { SMCFixedFormat(SMC_FIXED_SP96) }
 
     /// `spa5`: signed, 10 integer and 5 fraction bits: -1024.0 to 1023.96875.
+    @inlinable
     public static var spa5: SMCFixedFormat { SMCFixedFormat(SMC_FIXED_SPA5) }
 
     /// `spb4`: signed, 11 integer and 4 fraction bits: -2048.0 to 2047.9375.
+    @inlinable
     public static var spb4: SMCFixedFormat { SMCFixedFormat(SMC_FIXED_SPB4) }
 
     /// `spc3`: signed, 12 integer and 3 fraction bits: -4096.0 to 4095.875.
+    @inlinable
     public static var spc3: SMCFixedFormat { SMCFixedFormat(SMC_FIXED_SPC3) }
 
     /// `spd2`: signed, 13 integer and 2 fraction bits: -8192.0 to 8191.75.
+    @inlinable
     public static var spd2: SMCFixedFormat { SMCFixedFormat(SMC_FIXED_SPD2) }
 
     /// `spe1`: signed, 14 integer and 1 fraction bit: -16384.0 to 16383.5.
+    @inlinable
     public static var spe1: SMCFixedFormat { SMCFixedFormat(SMC_FIXED_SPE1) }
 
     /// `spf0`: signed, 15 integer and 0 fraction bits: -32768.0 to 32767.0.
+    @inlinable
     public static var spf0: SMCFixedFormat { SMCFixedFormat(SMC_FIXED_SPF0) }
 }
 
@@ -204,6 +233,7 @@ extension SMCFixedFormat {
     /// The value that `raw` stands for, exactly.
     ///
     /// `SMCFixedFormat.sp78.decode(0x1900)` is 25.0.
+    @inlinable
     public func decode(_ raw: UInt16) -> Float {
         smc_fixed_decode(cFormat, raw)
     }
@@ -243,7 +273,7 @@ extension SMCFixedFormat {
         return Array(raws).withUnsafeBufferPointer { decode(contiguous: $0) }
     }
 
-    @usableFromInline
+    @inlinable
     func decode(contiguous raws: UnsafeBufferPointer<UInt16>) -> [Float] {
         [Float](unsafeUninitializedCapacity: raws.count) { values, initialized in
             // It fails only for a bad format, or for no storage behind a
@@ -270,6 +300,7 @@ extension SMCFixedFormat {
     /// SMCFixedFormat.sp78.encode(200)        // .clamped(0x7FFF)
     /// SMCFixedFormat.sp78.encode(.nan)       // .notANumber
     /// ```
+    @inlinable
     public func encode(_ value: Double) -> SMCEncoding<UInt16> {
         var raw: UInt16 = 0
         let result = smc_fixed_encode(cFormat, value, &raw)
@@ -303,6 +334,7 @@ extension SMCFixedFormat {
     /// - Throws: ``SMCValueError/clamped(value:range:)`` when the lenient
     ///   ``encode(_:)-(Double)`` would clamp `value` to an end of the range;
     ///   ``SMCValueError/notANumber`` for NaN.
+    @inlinable
     public func encodeInRange(_ value: Double) throws -> UInt16 {
         try encode(value).inRange(value, range)
     }
@@ -326,6 +358,7 @@ extension SMCFixedFormat {
     ///
     /// - Parameter order: the order the key takes its bytes in; `nil`, the
     ///   default, is the family's, most significant first.
+    @inlinable
     public func encodeBytes(_ value: Double, order: SMCByteOrder? = nil) -> SMCEncoding<[UInt8]> {
         SMCValueType(self).encode(value, order: order)
     }

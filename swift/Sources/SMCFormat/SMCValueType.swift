@@ -1,8 +1,4 @@
-#if compiler(>=6.0)
-    internal import CSMCFormat
-#else
-    import CSMCFormat
-#endif
+import CSMCFormat
 
 /// One of the SMC's numeric value types, named by the four-character type
 /// code of a key's information, with the byte order the SMC usually uses for
@@ -34,42 +30,53 @@ public struct SMCValueType: Sendable, Hashable {
     /// The type's `smc_value_type`.
     @usableFromInline let rawValue: UInt32
 
-    private init(rawValue: UInt32) {
+    @usableFromInline
+    init(rawValue: UInt32) {
         self.rawValue = rawValue
     }
 
     /// `ui8 `: an unsigned 8-bit integer.
+    @inlinable
     public static var ui8: SMCValueType { SMCValueType(rawValue: UInt32(SMC_TYPE_UI8)) }
 
     /// `ui16`: an unsigned 16-bit integer, most significant byte first.
+    @inlinable
     public static var ui16: SMCValueType { SMCValueType(rawValue: UInt32(SMC_TYPE_UI16)) }
 
     /// `ui32`: an unsigned 32-bit integer, most significant byte first.
+    @inlinable
     public static var ui32: SMCValueType { SMCValueType(rawValue: UInt32(SMC_TYPE_UI32)) }
 
     /// `si8 `: a two's-complement 8-bit integer.
+    @inlinable
     public static var si8: SMCValueType { SMCValueType(rawValue: UInt32(SMC_TYPE_SI8)) }
 
     /// `si16`: a two's-complement 16-bit integer, most significant byte first.
+    @inlinable
     public static var si16: SMCValueType { SMCValueType(rawValue: UInt32(SMC_TYPE_SI16)) }
 
     /// `si32`: a two's-complement 32-bit integer, most significant byte first.
+    @inlinable
     public static var si32: SMCValueType { SMCValueType(rawValue: UInt32(SMC_TYPE_SI32)) }
 
     /// `flag`: one byte, 0 or 1 in practice.
+    @inlinable
     public static var flag: SMCValueType { SMCValueType(rawValue: UInt32(SMC_TYPE_FLAG)) }
 
     /// `flt `: an IEEE 754 binary32 number, least significant byte first.
+    @inlinable
     public static var flt: SMCValueType { SMCValueType(rawValue: UInt32(SMC_TYPE_FLT)) }
 
     /// `ioft`: a two's-complement 64-bit integer over 2^16, least significant
     /// byte first.
+    @inlinable
     public static var ioft: SMCValueType { SMCValueType(rawValue: UInt32(SMC_TYPE_IOFT)) }
 }
 
 extension SMCValueType {
     /// The value type of the fixed-point format `format`: two bytes, most
     /// significant first.
+    @inlinable
     public init(_ format: SMCFixedFormat) {
         self.init(rawValue: format.rawValue)
     }
@@ -132,6 +139,7 @@ extension SMCValueType {
     }
 
     /// The number of bytes a value of the type takes: 1 to 8.
+    @inlinable
     public var size: Int { smc_value_type_size(rawValue) }
 
     /// The order in which the SMC usually delivers and takes the type's
@@ -226,17 +234,27 @@ extension SMCValueType {
         return try Array(bytes).withUnsafeBufferPointer { try decode(contiguous: $0, order: order) }
     }
 
-    @usableFromInline
+    @inlinable
     func decode(contiguous bytes: UnsafeBufferPointer<UInt8>, order: SMCByteOrder?) throws -> Double {
         var value = 0.0
-        switch smc_value_decode_ordered(rawValue, cByteOrder(order), bytes.baseAddress, bytes.count, &value) {
-        case SMC_DECODE_OK:
-            return value
+        let result = smc_value_decode_ordered(
+            rawValue, cByteOrder(order), bytes.baseAddress, bytes.count, &value)
+        guard result == SMC_DECODE_OK else {
+            throw decodeError(result, count: bytes.count)
+        }
+        return value
+    }
+
+    /// The error of a decode of `count` bytes that the library refused with
+    /// `result`.
+    @usableFromInline
+    func decodeError(_ result: smc_decode_result, count: Int) -> SMCValueError {
+        switch result {
         case SMC_DECODE_BAD_SIZE:
-            throw SMCValueError.wrongSize(expected: size, actual: bytes.count)
+            return SMCValueError.wrongSize(expected: size, actual: count)
         case SMC_DECODE_BAD_TYPE, SMC_DECODE_BAD_ORDER:
             preconditionFailure("smc_value_decode_ordered refused type \(code)")
-        case let result:
+        default:
             preconditionFailure("smc_value_decode_ordered gave unknown result \(result.rawValue)")
         }
     }
@@ -261,6 +279,7 @@ extension SMCValueType {
     ///
     /// - Parameter order: the order the key takes its bytes in; `nil`, the
     ///   default, is the type's usual order, ``byteOrder``.
+    @inlinable
     public func encode(_ value: Double, order: SMCByteOrder? = nil) -> SMCEncoding<[UInt8]> {
         var bytes = [UInt8](repeating: 0, count: size)
         let result = bytes.withUnsafeMutableBufferPointer {
@@ -301,6 +320,7 @@ extension SMCValueType {
     /// - Throws: ``SMCValueError/clamped(value:range:)`` when the lenient
     ///   encode would clamp `value` to an end of the ``range``;
     ///   ``SMCValueError/notANumber`` for NaN.
+    @inlinable
     public func encodeInRange(_ value: Double, order: SMCByteOrder? = nil) throws -> [UInt8] {
         try encode(value, order: order).inRange(value, range)
     }

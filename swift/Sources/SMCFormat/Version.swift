@@ -1,8 +1,4 @@
-#if compiler(>=6.0)
-    internal import CSMCFormat
-#else
-    import CSMCFormat
-#endif
+import CSMCFormat
 
 /// The version of the C library under the package, `MAJOR.MINOR.PATCH`:
 /// its `SMC_FORMAT_VERSION`, which is also the package's release tag.
