@@ -174,7 +174,7 @@ extension SMCFixedFormat {
         self.init(format)
     }
 
-    /// The format whose code is `code`, as ``init(_:)`` takes it.
+    /// The format whose code is `code`, as ``init(_:)-(String)`` takes it.
     ///
     /// - Throws: ``SMCValueError/notFixedPoint(code:)`` for any other code.
     public init(parsing code: String) throws {
@@ -356,8 +356,10 @@ extension SMCFixedFormat {
     /// The two bytes, in `order`, that stand for `value`: the raw value of
     /// ``encode(_:)-(Double)``, with the same result.
     ///
-    /// - Parameter order: the order the key takes its bytes in; `nil`, the
-    ///   default, is the family's, most significant first.
+    /// - Parameters:
+    ///   - value: the value to encode.
+    ///   - order: the order the key takes its bytes in; `nil`, the default,
+    ///     is the family's, most significant first.
     @inlinable
     public func encodeBytes(_ value: Double, order: SMCByteOrder? = nil) -> SMCEncoding<[UInt8]> {
         SMCValueType(self).encode(value, order: order)

@@ -98,7 +98,7 @@ extension SMCValueType {
         self.init(rawValue: type)
     }
 
-    /// The type whose code is `code`, as ``init(_:)`` takes it.
+    /// The type whose code is `code`, as ``init(_:)-(String)`` takes it.
     ///
     /// - Throws: ``SMCValueError/unknownType(code:)`` for any other code.
     public init(parsing code: String) throws {
@@ -277,8 +277,10 @@ extension SMCValueType {
     /// SMCValueType.ui16.encode(12239, order: .leastSignificantFirst)  // .exact([0xCF, 0x2F])
     /// ```
     ///
-    /// - Parameter order: the order the key takes its bytes in; `nil`, the
-    ///   default, is the type's usual order, ``byteOrder``.
+    /// - Parameters:
+    ///   - value: the value to encode.
+    ///   - order: the order the key takes its bytes in; `nil`, the default,
+    ///     is the type's usual order, ``byteOrder``.
     @inlinable
     public func encode(_ value: Double, order: SMCByteOrder? = nil) -> SMCEncoding<[UInt8]> {
         var bytes = [UInt8](repeating: 0, count: size)
