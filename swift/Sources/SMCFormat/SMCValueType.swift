@@ -225,7 +225,8 @@ extension SMCValueType {
     /// - Throws: ``SMCValueError/wrongSize(expected:actual:)`` when `bytes`
     ///   does not hold ``size`` bytes.
     @inlinable
-    public func decode(_ bytes: some Collection<UInt8>, order: SMCByteOrder? = nil) throws -> Double {
+    public func decode(_ bytes: some Collection<UInt8>, order: SMCByteOrder? = nil) throws -> Double
+    {
         if let value = try bytes.withContiguousStorageIfAvailable({
             try decode(contiguous: $0, order: order)
         }) {
@@ -235,7 +236,8 @@ extension SMCValueType {
     }
 
     @inlinable
-    func decode(contiguous bytes: UnsafeBufferPointer<UInt8>, order: SMCByteOrder?) throws -> Double {
+    func decode(contiguous bytes: UnsafeBufferPointer<UInt8>, order: SMCByteOrder?) throws -> Double
+    {
         var value = 0.0
         let result = smc_value_decode_ordered(
             rawValue, cByteOrder(order), bytes.baseAddress, bytes.count, &value)

@@ -116,10 +116,15 @@ struct ByteOrderTests {
         #expect(try SMCValueType.ui16.decode([0xCF, 0x2F], order: .leastSignificantFirst) == 12239)
         #expect(try SMCValueType.ui16.decode([0xCF, 0x2F], order: .mostSignificantFirst) == 53039)
         #expect(try SMCValueType.ui16.decode([0xCF, 0x2F]) == 53039)
-        #expect(try SMCValueType.ui32.decode([0x00, 0x00, 0x03, 0x5F], order: .mostSignificantFirst) == 863)
+        #expect(
+            try SMCValueType.ui32.decode([0x00, 0x00, 0x03, 0x5F], order: .mostSignificantFirst)
+                == 863)
         #expect(try SMCValueType.flt.decode([0x00, 0x80, 0x3B, 0x45]) == 3000)
-        #expect(try SMCValueType.flt.decode([0x00, 0x80, 0x3B, 0x45], order: .leastSignificantFirst) == 3000)
-        #expect(SMCValueType.ui16.encode(12239, order: .leastSignificantFirst) == .exact([0xCF, 0x2F]))
+        #expect(
+            try SMCValueType.flt.decode([0x00, 0x80, 0x3B, 0x45], order: .leastSignificantFirst)
+                == 3000)
+        #expect(
+            SMCValueType.ui16.encode(12239, order: .leastSignificantFirst) == .exact([0xCF, 0x2F]))
     }
 
     /// The order only reorders the bytes: rounding and clamping are the
@@ -130,7 +135,8 @@ struct ByteOrderTests {
             for value in [0.3, -1e9, 1e9, 1e39] {
                 let usual = type.encode(value)
                 let other: SMCByteOrder =
-                    type.byteOrder == .mostSignificantFirst ? .leastSignificantFirst : .mostSignificantFirst
+                    type.byteOrder == .mostSignificantFirst
+                    ? .leastSignificantFirst : .mostSignificantFirst
                 let reordered = type.encode(value, order: other)
                 let expected: SMCEncoding<[UInt8]> =
                     switch usual {

@@ -29,8 +29,12 @@ struct EncodeTests {
         #expect(SMCFixedFormat.sp78.encode(Float.nan) == .notANumber)
         #expect(SMCFixedFormat.sp78.encode(-Float.infinity) == .clamped(0x8000))
         #expect(SMCValueType.flt.encode(Float(30)) == .exact([0x00, 0x00, 0xF0, 0x41]))
-        #expect(SMCValueType.flt.encode(Float.greatestFiniteMagnitude) == .exact([0xFF, 0xFF, 0x7F, 0x7F]))
-        #expect(SMCValueType.ui16.encode(UInt16(12239), order: .leastSignificantFirst) == .exact([0xCF, 0x2F]))
+        #expect(
+            SMCValueType.flt.encode(Float.greatestFiniteMagnitude)
+                == .exact([0xFF, 0xFF, 0x7F, 0x7F]))
+        #expect(
+            SMCValueType.ui16.encode(UInt16(12239), order: .leastSignificantFirst)
+                == .exact([0xCF, 0x2F]))
         #expect(SMCValueType.ui32.encode(UInt32.max) == .exact([0xFF, 0xFF, 0xFF, 0xFF]))
         #expect(SMCValueType.si32.encode(Int32.min) == .exact([0x80, 0x00, 0x00, 0x00]))
         #expect(SMCValueType.flag.encode(true ? 1 : 0) == .exact([0x01]))
@@ -73,8 +77,12 @@ struct EncodeTests {
             #expect(SMCFixedFormat.sp78.encode(aboveTie) == .rounded(0x0001))
             #expect(SMCFixedFormat.sp78.encode(-aboveTie) == .rounded(0xFFFF))
             #expect(SMCFixedFormat.sp78.encode(Float80(0.5) / 256) == .rounded(0x0000))
-            #expect(SMCValueType.flt.encode(Float80.greatestFiniteMagnitude) == .clamped([0xFF, 0xFF, 0x7F, 0x7F]))
-            #expect(SMCValueType.flt.encode(Float80(1) + 0x1p-24 + 0x1p-60) == .rounded([0x01, 0x00, 0x80, 0x3F]))
+            #expect(
+                SMCValueType.flt.encode(Float80.greatestFiniteMagnitude)
+                    == .clamped([0xFF, 0xFF, 0x7F, 0x7F]))
+            #expect(
+                SMCValueType.flt.encode(Float80(1) + 0x1p-24 + 0x1p-60)
+                    == .rounded([0x01, 0x00, 0x80, 0x3F]))
         }
     #endif
 
@@ -110,8 +118,14 @@ struct StrictEncodeTests {
         #expect(try SMCFixedFormat.sp78.encodeInRange(Float(-128)) == 0x8000)
         #expect(try SMCValueType.flt.encodeInRange(3000) == [0x00, 0x80, 0x3B, 0x45])
         #expect(try SMCValueType.flt.encodeInRange(0.1) == [0xCD, 0xCC, 0xCC, 0x3D])
-        #expect(try SMCValueType.ui16.encodeInRange(12239, order: .leastSignificantFirst) == [0xCF, 0x2F])
-        #expect(try SMCValueType.ioft.encodeInRange(0x1p47 - 0x1p-6) == [0x00, 0xFC, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F])
+        #expect(
+            try SMCValueType.ui16.encodeInRange(12239, order: .leastSignificantFirst) == [
+                0xCF, 0x2F,
+            ])
+        #expect(
+            try SMCValueType.ioft.encodeInRange(0x1p47 - 0x1p-6) == [
+                0x00, 0xFC, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F,
+            ])
     }
 
     @Test(
@@ -122,7 +136,10 @@ struct StrictEncodeTests {
             (SMCValueType(.fpe2), .infinity, .clamped(value: .infinity, range: 0...16383.75)),
             // Half a step above the largest value goes to the even raw value
             // beyond it.
-            (SMCValueType(.sp78), 127.99609375 + 0.5 / 256, .clamped(value: 127.99609375 + 0.5 / 256, range: -128...127.99609375)),
+            (
+                SMCValueType(.sp78), 127.99609375 + 0.5 / 256,
+                .clamped(value: 127.99609375 + 0.5 / 256, range: -128...127.99609375)
+            ),
             (SMCValueType(.sp78), .nan, .notANumber),
             (.ui8, 256, .clamped(value: 256, range: 0...255)),
             (.flag, 2, .clamped(value: 2, range: 0...1)),
@@ -148,7 +165,9 @@ struct StrictEncodeTests {
         #expect(throws: SMCValueError.clamped(value: 0x1p60, range: 0...4_294_967_295)) {
             try SMCValueType.ui32.encodeInRange(Int64(1) << 60)
         }
-        #expect(throws: SMCValueError.notANumber) { try SMCFixedFormat.sp78.encodeInRange(Float.nan) }
+        #expect(throws: SMCValueError.notANumber) {
+            try SMCFixedFormat.sp78.encodeInRange(Float.nan)
+        }
     }
 
     /// Against the lenient encode, on every type, at and around both ends:
@@ -169,7 +188,9 @@ struct StrictEncodeTests {
             case .exact(let bytes), .rounded(let bytes):
                 #expect((try? strict.get()) == bytes, "\(type) \(value)")
             case .clamped:
-                #expect(throws: SMCValueError.clamped(value: value, range: range), "\(type) \(value)") {
+                #expect(
+                    throws: SMCValueError.clamped(value: value, range: range), "\(type) \(value)"
+                ) {
                     try strict.get()
                 }
             case .notANumber:
@@ -187,8 +208,14 @@ struct ErrorTests {
             (.wrongSize(expected: 4, actual: 3), "The type takes 4 bytes, not 3."),
             (.wrongSize(expected: 1, actual: 0), "The type takes 1 byte, not 0."),
             (.unknownType(code: "ui64"), #""ui64" is not the code of a numeric type."#),
-            (.notFixedPoint(code: "flt "), #""flt " is not the code of a fixed-point format (fpXY or spXY)."#),
-            (.clamped(value: 20000, range: 0...16383.75), "20000.0 is outside the range 0.0 to 16383.75."),
+            (
+                .notFixedPoint(code: "flt "),
+                #""flt " is not the code of a fixed-point format (fpXY or spXY)."#
+            ),
+            (
+                .clamped(value: 20000, range: 0...16383.75),
+                "20000.0 is outside the range 0.0 to 16383.75."
+            ),
             (.notANumber, "The value is NaN, which no raw value stands for."),
         ] as [(SMCValueError, String)])
     func texts(error: SMCValueError, text: String) {
@@ -204,11 +231,19 @@ struct ErrorTests {
         #expect(try SMCValueType(parsing: "sp78") == SMCValueType(.sp78))
         #expect(try SMCFixedFormat(parsing: "fpe2") == .fpe2)
         for code in ["ui64", "FLT ", "", "sp88", "flt\u{0}"] {
-            #expect(throws: SMCValueError.unknownType(code: code)) { try SMCValueType(parsing: code) }
-            #expect(throws: SMCValueError.notFixedPoint(code: code)) { try SMCFixedFormat(parsing: code) }
+            #expect(throws: SMCValueError.unknownType(code: code)) {
+                try SMCValueType(parsing: code)
+            }
+            #expect(throws: SMCValueError.notFixedPoint(code: code)) {
+                try SMCFixedFormat(parsing: code)
+            }
         }
-        #expect(throws: SMCValueError.notFixedPoint(code: "flt ")) { try SMCFixedFormat(parsing: "flt ") }
-        #expect(throws: SMCValueError.notFixedPoint(code: "ui16")) { try SMCFixedFormat(parsing: "ui16") }
+        #expect(throws: SMCValueError.notFixedPoint(code: "flt ")) {
+            try SMCFixedFormat(parsing: "flt ")
+        }
+        #expect(throws: SMCValueError.notFixedPoint(code: "ui16")) {
+            try SMCFixedFormat(parsing: "ui16")
+        }
     }
 
     @Test("the version is the C library's")

@@ -40,7 +40,8 @@ let fltBytes: [UInt8] = values.flatMap { value -> [UInt8] in
     return [0, 8, 16, 24].map { UInt8(truncatingIfNeeded: bits >> $0) }
 }
 let million = 1_000_000
-let manyRaws: [UInt16] = name.hasSuffix("many") ? (0..<million).map { UInt16(truncatingIfNeeded: $0) } : []
+let manyRaws: [UInt16] =
+    name.hasSuffix("many") ? (0..<million).map { UInt16(truncatingIfNeeded: $0) } : []
 var manyValues = [Float](repeating: 0, count: name.hasSuffix("many") ? million : 0)
 
 let sp78 = SMCFixedFormat.sp78
@@ -106,7 +107,8 @@ case "c-fixed-decode-bytes":
         run {
             var value = 0.0
             let result = smc_value_decode_ordered(
-                UInt32(SMC_FIXED_SP78.rawValue), SMC_BYTE_ORDER_OF_TYPE, buffer.baseAddress! + 4 * $0, 2, &value)
+                UInt32(SMC_FIXED_SP78.rawValue), SMC_BYTE_ORDER_OF_TYPE,
+                buffer.baseAddress! + 4 * $0, 2, &value)
             sum += Double(result == SMC_DECODE_OK ? Float(value) : 0)
         }
     }
@@ -117,7 +119,8 @@ case "c-fixed-encode-bytes":
         var bytes = [UInt8](repeating: 0, count: 2)
         let result = bytes.withUnsafeMutableBufferPointer {
             smc_value_encode_ordered(
-                UInt32(SMC_FIXED_SP78.rawValue), SMC_BYTE_ORDER_OF_TYPE, values[i], $0.baseAddress, 2)
+                UInt32(SMC_FIXED_SP78.rawValue), SMC_BYTE_ORDER_OF_TYPE, values[i], $0.baseAddress,
+                2)
         }
         fold(result == SMC_ENCODE_NOT_A_NUMBER ? nil : bytes)
     }
@@ -128,7 +131,8 @@ case "c-fixed-decode-many":
     manyRaws.withUnsafeBufferPointer { raws in
         manyValues.withUnsafeMutableBufferPointer { values in
             for _ in 0..<count {
-                _ = smc_fixed_decode_many(SMC_FIXED_SP78, raws.baseAddress, values.baseAddress, million)
+                _ = smc_fixed_decode_many(
+                    SMC_FIXED_SP78, raws.baseAddress, values.baseAddress, million)
                 sum += Double(values[count])
             }
         }
@@ -137,7 +141,9 @@ case "c-fixed-decode-many":
 case "value-decode-slice":
     run { sum += (try? flt.decode(fltBytes[4 * $0..<4 * $0 + 4])) ?? 0 }
 case "value-decode-slice-lsb":
-    run { sum += (try? ui16.decode(fltBytes[4 * $0..<4 * $0 + 2], order: .leastSignificantFirst)) ?? 0 }
+    run {
+        sum += (try? ui16.decode(fltBytes[4 * $0..<4 * $0 + 2], order: .leastSignificantFirst)) ?? 0
+    }
 case "c-value-decode-slice", "c-value-decode-slice-lsb":
     let (type, order, size) =
         name == "c-value-decode-slice"
@@ -153,7 +159,9 @@ case "c-value-decode-slice", "c-value-decode-slice-lsb":
 case "value-decode-array":
     run {
         let at = 4 * $0
-        sum += (try? flt.decode([fltBytes[at], fltBytes[at + 1], fltBytes[at + 2], fltBytes[at + 3]])) ?? 0
+        sum +=
+            (try? flt.decode([fltBytes[at], fltBytes[at + 1], fltBytes[at + 2], fltBytes[at + 3]]))
+            ?? 0
     }
 case "c-value-decode-array":
     run {
@@ -178,7 +186,10 @@ case "c-value-encode", "c-value-encode-in-range":
         let result = bytes.withUnsafeMutableBufferPointer {
             smc_value_encode(smc_value_type(SMC_TYPE_FLT), values[i], $0.baseAddress, 4)
         }
-        let kept = inRange ? result == SMC_ENCODE_EXACT || result == SMC_ENCODE_ROUNDED : result != SMC_ENCODE_NOT_A_NUMBER
+        let kept =
+            inRange
+            ? result == SMC_ENCODE_EXACT || result == SMC_ENCODE_ROUNDED
+            : result != SMC_ENCODE_NOT_A_NUMBER
         fold(kept ? bytes : nil)
     }
 case "c-value-encode-lsb":
@@ -186,7 +197,8 @@ case "c-value-encode-lsb":
         var bytes = [UInt8](repeating: 0, count: 2)
         let value = Double(integers[$0] + 100)
         let result = bytes.withUnsafeMutableBufferPointer {
-            smc_value_encode_ordered(smc_value_type(SMC_TYPE_UI16), SMC_BYTE_ORDER_LSB_FIRST, value, $0.baseAddress, 2)
+            smc_value_encode_ordered(
+                smc_value_type(SMC_TYPE_UI16), SMC_BYTE_ORDER_LSB_FIRST, value, $0.baseAddress, 2)
         }
         fold(result == SMC_ENCODE_NOT_A_NUMBER ? nil : bytes)
     }
@@ -197,7 +209,8 @@ case "c-value-encode-stack":
         var bytes: (UInt8, UInt8, UInt8, UInt8) = (0, 0, 0, 0)
         let result = withUnsafeMutableBytes(of: &bytes) {
             smc_value_encode(
-                smc_value_type(SMC_TYPE_FLT), values[i], $0.baseAddress!.assumingMemoryBound(to: UInt8.self), 4)
+                smc_value_type(SMC_TYPE_FLT), values[i],
+                $0.baseAddress!.assumingMemoryBound(to: UInt8.self), 4)
         }
         if result != SMC_ENCODE_NOT_A_NUMBER { fold([bytes.0, bytes.1, bytes.2, bytes.3]) }
     }

@@ -47,12 +47,15 @@ do {
 }
 
 // A key whose bytes come least significant first, as B0AV on an M2.
-check("ui16 CF 2F lsb", try? SMCValueType.ui16.decode([0xCF, 0x2F], order: .leastSignificantFirst), 12239)
+check(
+    "ui16 CF 2F lsb", try? SMCValueType.ui16.decode([0xCF, 0x2F], order: .leastSignificantFirst),
+    12239)
 check("ui16 order", SMCValueType.ui16.byteOrder, .mostSignificantFirst)
 
 // A fan target as a fan controller writes it: only within the range.
 check("fpe2 strict 2500", try? SMCFixedFormat.fpe2.encodeInRange(2500), 0x2710)
-check("flt strict 3000", try? SMCValueType.flt.encodeInRange(Float(3000)), [0x00, 0x80, 0x3B, 0x45])
+check(
+    "flt strict 3000", try? SMCValueType.flt.encodeInRange(Float(3000)), [0x00, 0x80, 0x3B, 0x45])
 do {
     _ = try SMCFixedFormat.fpe2.encodeInRange(20000)
     check("fpe2 strict 20000", "encoded", "an error")
