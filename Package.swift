@@ -17,7 +17,9 @@ let package = Package(
     ],
     targets: [
         // The C library: smc_format.h is its public header, and its module
-        // map (made by SwiftPM) lets Swift import it.
+        // map (made by SwiftPM) lets Swift import it. SMCFormat's inlinable
+        // code calls it, and SwiftPM lets every package that depends on
+        // SMCFormat import it too, but it is no part of the Swift API.
         .target(
             name: "CSMCFormat",
             path: "smc",
