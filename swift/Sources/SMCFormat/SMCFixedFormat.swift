@@ -324,7 +324,9 @@ extension SMCFixedFormat {
 
     /// The raw value that stands for `value`, only when `value` lies within
     /// the format's range: exactly, or rounded to the nearest value, ties to
-    /// even. This is the call to write a target with.
+    /// even. This is the call to write a target with. A value less than
+    /// half a step beyond an end rounds to that end, and is given like any
+    /// other rounded one.
     ///
     /// ```swift
     /// let raw = try SMCFixedFormat.fpe2.encodeInRange(2500)  // 0x2710

@@ -165,9 +165,9 @@ extension SMCValueType {
     /// it encodes), ±`Float.greatestFiniteMagnitude` for `flt `.
     ///
     /// `ioft`'s largest value, 2^47 - 2^-16, is no `Double`; its upper bound
-    /// is the largest `Double` below it, 2^47 - 2^-6. So for every type a
-    /// `Double` lies in the range exactly when it is at least the smallest
-    /// value and at most the largest.
+    /// is the largest `Double` below it, 2^47 - 2^-6, so that for every type
+    /// `range.contains(x)` tells exactly whether a `Double` lies between the
+    /// smallest and the largest value.
     public var range: ClosedRange<Double> {
         // The encoders clamp the largest Doubles to the ends; ioft's largest
         // raw value decodes to the nearest Double, 2^47, which is beyond it.
@@ -315,6 +315,10 @@ extension SMCValueType {
     /// within the type's range: exactly, or rounded to the nearest value as
     /// ``encode(_:order:)-(Double,_)`` rounds. This is the call to write a
     /// target with.
+    ///
+    /// A value less than half a step beyond an end rounds to that end, and
+    /// is given like any other rounded one; `flt ` holds the infinities,
+    /// which it gives too.
     ///
     /// ```swift
     /// let bytes = try SMCValueType.flt.encodeInRange(3000)  // [0x00, 0x80, 0x3B, 0x45]
