@@ -823,6 +823,17 @@ static PyObject *decode_many(PyObject *module, PyObject *const *args, Py_ssize_t
     if (layout == RAW_NATIVE && contiguous && (uintptr_t)base % _Alignof(uint16_t) == 0) {
         smc_fixed_decode_many(value_type->format, (const uint16_t *)(const void *)base, values,
                               (size_t)count);
+    } else if (layout == RAW_MSB_FIRST && contiguous && view.itemsize == 1) {
+        /* Bytes as the SMC delivers them, the usual case. */
+        uint16_t raw[CHUNK_VALUES];
+        for (Py_ssize_t done = 0; done < count; done += CHUNK_VALUES) {
+            const Py_ssize_t chunk = count - done < CHUNK_VALUES ? count - done : CHUNK_VALUES;
+            const uint8_t *pairs = (const uint8_t *)base + 2 * done;
+            for (Py_ssize_t i = 0; i < chunk; ++i) {
+                raw[i] = smc_raw_from_bytes(pairs + 2 * i);
+            }
+            smc_fixed_decode_many(value_type->format, raw, values + done, (size_t)chunk);
+        }
     } else {
         uint16_t raw[CHUNK_VALUES];
         for (Py_ssize_t done = 0; done < count; done += CHUNK_VALUES) {
