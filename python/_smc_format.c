@@ -552,7 +552,7 @@ static int get_bytes(PyObject *data, Py_buffer *view, int *has_view, const uint8
         *bytes = (const uint8_t *)text;
         return 0;
     }
-    if (PyObject_GetBuffer(data, view, PyBUF_FORMAT) < 0) {
+    if (PyObject_GetBuffer(data, view, PyBUF_ND | PyBUF_FORMAT) < 0) {
         return -1;
     }
     *has_view = 1;
@@ -617,7 +617,8 @@ static PyObject *decode(PyObject *module, PyObject *const *args, Py_ssize_t narg
 }
 
 /* `value` as a double; an integer beyond every double is the largest
- * double of its sign, which every type clamps. */
+ * double of its sign, which every type clamps. Returns 1 for such an
+ * integer, 0 for any other number. */
 static int as_double(PyObject *value, double *number) {
     if (PyFloat_Check(value)) {
         *number = PyFloat_AsDouble(value);
@@ -641,19 +642,23 @@ static int as_double(PyObject *value, double *number) {
         return -1;
     }
     *number = negative != 0 ? -DBL_MAX : DBL_MAX;
-    return 0;
+    return 1;
 }
 
-/* OverflowError for a value outside the range of `value_type`. */
+/* OverflowError for a value outside the range of `value_type`; a NULL
+ * value is an integer too large to show. */
 static void out_of_range(PyObject *value, const ValueTypeObject *value_type) {
     PyObject *lowest = PyFloat_FromDouble(value_type->lowest);
     PyObject *highest = PyFloat_FromDouble(value_type->highest);
-    if (lowest != NULL && highest != NULL) {
+    PyObject *shown = value != NULL ? PyObject_Repr(value)
+                                    : PyUnicode_FromString("an integer beyond every float");
+    if (lowest != NULL && highest != NULL && shown != NULL) {
         PyErr_Format(PyExc_OverflowError,
-                     "%R is outside the range of %U, %R to %R (clamp=True stores the nearest "
+                     "%U is outside the range of %U, %R to %R (clamp=True stores the nearest "
                      "end)",
-                     value, value_type->label, lowest, highest);
+                     shown, value_type->label, lowest, highest);
     }
+    Py_XDECREF(shown);
     Py_XDECREF(lowest);
     Py_XDECREF(highest);
 }
@@ -679,7 +684,8 @@ static PyObject *encode(PyObject *module, PyObject *const *args, Py_ssize_t narg
         return NULL;
     }
     double value = 0;
-    if (as_double(slots[1], &value) < 0) {
+    const int huge = as_double(slots[1], &value);
+    if (huge < 0) {
         return NULL;
     }
     uint8_t bytes[SMC_VALUE_MAX_SIZE];
@@ -687,7 +693,7 @@ static PyObject *encode(PyObject *module, PyObject *const *args, Py_ssize_t narg
         smc_value_encode_ordered(value_type->type, order, value, bytes, (size_t)value_type->size)) {
     case SMC_ENCODE_CLAMPED:
         if (clamp == 0) {
-            out_of_range(slots[1], value_type);
+            out_of_range(huge != 0 ? NULL : slots[1], value_type);
             return NULL;
         }
         return PyBytes_FromStringAndSize((const char *)bytes, value_type->size);
