@@ -106,3 +106,15 @@ def test_the_version_is_the_library_version():
     except importlib.metadata.PackageNotFoundError:
         pytest.skip("not installed as a distribution (the build tree's package)")
     assert installed == version
+
+
+def test_the_examples_of_the_python_page_hold():
+    page = (ROOT / "docs/python.md").read_text()
+    blocks = [block for block in re.findall(r"```python\n(.*?)```", page, re.DOTALL) if ">>> " in block]
+    assert blocks
+    parser = doctest.DocTestParser()
+    runner = doctest.DocTestRunner()
+    globs = {}  # one namespace for the page, as a reader's session
+    for number, block in enumerate(blocks):
+        runner.run(parser.get_doctest(block, globs, f"docs/python.md block {number}", None, 0))
+    assert runner.failures == 0
