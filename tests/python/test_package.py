@@ -116,5 +116,5 @@ def test_the_examples_of_the_python_page_hold():
     runner = doctest.DocTestRunner()
     globs = {}  # one namespace for the page, as a reader's session
     for number, block in enumerate(blocks):
-        runner.run(parser.get_doctest(block, globs, f"docs/python.md block {number}", None, 0))
+        runner.run(parser.get_doctest(block, globs, f"docs/python.md block {number}", None, 0), clear_globs=False)
     assert runner.failures == 0
