@@ -112,9 +112,8 @@ def test_the_examples_of_the_python_page_hold():
     page = (ROOT / "docs/python.md").read_text()
     blocks = [block for block in re.findall(r"```python\n(.*?)```", page, re.DOTALL) if ">>> " in block]
     assert blocks
-    parser = doctest.DocTestParser()
+    # One session for the whole page, as a reader would type it.
+    test = doctest.DocTestParser().get_doctest("\n".join(blocks), {}, "docs/python.md", None, 0)
     runner = doctest.DocTestRunner()
-    globs = {}  # one namespace for the page, as a reader's session
-    for number, block in enumerate(blocks):
-        runner.run(parser.get_doctest(block, globs, f"docs/python.md block {number}", None, 0), clear_globs=False)
+    runner.run(test)
     assert runner.failures == 0
