@@ -333,7 +333,7 @@ static PyMethodDef value_type_methods[] = {
 };
 
 static const char value_type_doc[] =
-    "ValueType(code)\n--\n\n"
+    "ValueType(code, /)\n--\n\n"
     "A numeric type of the SMC: the 16-bit fixed-point formats fpXY and spXY, ui8, ui16, "
     "ui32, si8, si16, si32, flag, flt and ioft. One object a type: each is a constant "
     "(ValueType.SP78, ValueType.FLT, ...), and ValueType(code) gives the same object, from "

@@ -11,8 +11,8 @@ else:
 
 __version__: str
 
-Order = Optional[Literal["msb", "lsb"]]
-TypeCode = Union["ValueType", str, bytes]
+_Order = Optional[Literal["msb", "lsb"]]
+_TypeCode = Union["ValueType", str, bytes]
 
 @final
 class ValueType:
@@ -90,10 +90,10 @@ class ValueType:
 
 VALUE_TYPES: Tuple[ValueType, ...]
 
-def decode(type: TypeCode, data: Buffer, /, order: Order = None) -> float: ...
+def decode(type: _TypeCode, data: Buffer, /, order: _Order = None) -> float: ...
 def encode(
-    type: TypeCode, value: Union[SupportsFloat, SupportsIndex], /, order: Order = None, clamp: bool = False
+    type: _TypeCode, value: Union[SupportsFloat, SupportsIndex], /, order: _Order = None, clamp: bool = False
 ) -> bytes: ...
-def decode_many(format: TypeCode, data: Buffer, /) -> array.array[float]: ...
+def decode_many(format: _TypeCode, data: Buffer, /) -> array.array[float]: ...
 def sp78_to_celsius(raw: SupportsIndex, /) -> float: ...
 def fpe2_to_rpm(raw: SupportsIndex, /) -> float: ...

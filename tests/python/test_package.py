@@ -117,3 +117,12 @@ def test_the_examples_of_the_python_page_hold():
     runner = doctest.DocTestRunner()
     runner.run(test)
     assert runner.failures == 0
+
+
+def test_the_stub_agrees_with_the_module_as_mypy_checks_it():
+    pytest.importorskip("mypy")
+    import subprocess
+    import sys
+
+    result = subprocess.run([sys.executable, "-m", "mypy.stubtest", "smc_format"], capture_output=True, text=True)
+    assert result.returncode == 0, result.stdout + result.stderr
