@@ -22,7 +22,8 @@
  */
 
 typedef struct {
-    PyObject_HEAD smc_value_type type;
+    PyObject ob_base; /* what PyObject_HEAD declares */
+    smc_value_type type;
     Py_ssize_t size;
     smc_byte_order order;
     int is_fixed; /* a format of the 16-bit family */
