@@ -1,8 +1,8 @@
 // smc_convert's commands: decode, encode, read, formats, --help and
 // --version. The first value that cannot be converted ends the run with a
 // message on standard error; what was printed before it stays, nothing
-// follows it. The library does every conversion; this file reads, prints and
-// reports.
+// follows it (read --keep-going reports and skips such a line instead). The
+// library does every conversion; this file reads, prints and reports.
 
 #include "commands.h"
 
@@ -36,11 +36,12 @@ enum exit_status : int {
 constexpr const char *program = "smc_convert";
 
 constexpr std::string_view usage_text =
-    "Usage: smc_convert decode [--bytes] TYPE RAW...\n"
-    "       smc_convert encode [--bytes] [--clamp] TYPE VALUE...\n"
-    "       smc_convert read\n"
+    "Usage: smc_convert decode [--bytes] [--order msb|lsb] TYPE RAW...\n"
+    "       smc_convert encode [--bytes] [--order msb|lsb] [--clamp] TYPE VALUE...\n"
+    "       smc_convert read [--order KEY=msb|lsb]... [--keep-going] [--json]\n"
     "       smc_convert formats\n"
-    "       smc_convert --help | --version\n"
+    "       smc_convert --help | -h | help\n"
+    "       smc_convert --version\n"
     "\n"
     "Converts values of the SMC's numeric types. TYPE is a type code as the SMC\n"
     "writes it, with or without its trailing blanks: the fixed-point fp1f ...\n"
@@ -60,20 +61,39 @@ constexpr std::string_view usage_text =
     "  --bytes  RAW, and encode's output, are the bytes in the order the SMC\n"
     "           delivers them: two hexadecimal digits a byte, together or\n"
     "           separated by blanks (flt 30 is 00 00 F0 41).\n"
+    "  --order  with --bytes: the bytes come most (msb) or least (lsb)\n"
+    "           significant byte first. The default is the type's usual order,\n"
+    "           as formats lists it: flt and ioft lsb, the others msb. Some\n"
+    "           keys of Macs with Apple silicon differ (ui16 12239 as CF 2F).\n"
     "  read     converts a dump on standard input, one key a line, as\n"
-    "           KEY TYPE BYTES, and prints KEY, TYPE and the value; a type that\n"
-    "           is not numeric is skipped with a warning.\n"
+    "           KEY TYPE BYTES, and prints KEY, TYPE and the value, two blanks\n"
+    "           apart: a numeric type's value as decode prints it; ch8*'s text\n"
+    "           up to its first NUL, a backslash as \\\\ and any byte that is\n"
+    "           not printable ASCII as \\xHH; the bytes of any other type as\n"
+    "           --bytes prints them. A key without bytes has an empty value.\n"
+    "  --order KEY=msb|lsb\n"
+    "           read the bytes of the numeric key KEY in that order; once a\n"
+    "           key, for up to 256 keys. Other keys keep their type's order.\n"
+    "  --keep-going\n"
+    "           reports a line that cannot be read, skips it and goes on.\n"
+    "  --json   prints a JSON object a line: \"key\"; \"type\", the code as the\n"
+    "           dump writes it; \"bytes\", hexadecimal digits in the order\n"
+    "           delivered; for a numeric type \"order\", \"msb\" or \"lsb\", and\n"
+    "           \"value\", the number as read prints it, or the string \"nan\",\n"
+    "           \"inf\" or \"-inf\"; for ch8* \"value\", its text as read prints it.\n"
     "  formats  lists every type with its size, byte order, sign, range and\n"
     "           resolution.\n"
     "  --       ends the options.\n"
     "\n"
     "With no RAW or VALUE, the values are read from standard input, one per\n"
     "line; blanks around a value and blank lines are ignored. A line may hold\n"
-    "4096 characters besides those blanks, and 1 MiB in all.\n"
+    "4096 characters besides those blanks, and 1 MiB in all; a longer line\n"
+    "ends the run, also with --keep-going.\n"
     "\n"
     "Exit status: 0 when every value was converted; 1 when a value is out of\n"
     "range (without --clamp) or NaN; 2 for a usage error or a value or line\n"
-    "that cannot be read; 3 when standard output cannot be written.\n";
+    "that cannot be read (with --keep-going, once the input is read); 3 when\n"
+    "standard output cannot be written.\n";
 
 // Standard output and input, one of each for the run.
 output out;
@@ -159,6 +179,7 @@ struct conversion {
     bool is_signed;
     bool clamp;
     bool bytes;
+    smc_byte_order order; // of the bytes; the type's own unless --order says
 };
 
 // The type a code names, with what printing and reading need of it.
@@ -247,7 +268,8 @@ void put_range(const conversion &how) {
 
 // The bytes of `text` into `bytes`, their count into *count; or a message
 // naming the text, and status_usage.
-int read_bytes(std::string_view text, const origin &from, std::uint8_t (&bytes)[SMC_VALUE_MAX_SIZE],
+template <std::size_t capacity>
+int read_bytes(std::string_view text, const origin &from, std::uint8_t (&bytes)[capacity],
                long *count) {
     *count = parse_bytes(text, bytes, sizeof bytes);
     if (*count < 0) {
@@ -282,8 +304,8 @@ template <typename Formatter> int put_line(Formatter format) {
 // a message naming `subject` and the size, and status_usage.
 int decode_bytes(const conversion &how, const std::uint8_t *bytes, long count,
                  std::string_view subject, const origin &from, double *value) {
-    if (smc_value_decode(how.type, bytes, static_cast<std::size_t>(count), value) !=
-        SMC_DECODE_OK) {
+    if (smc_value_decode_ordered(how.type, how.order, bytes, static_cast<std::size_t>(count),
+                                 value) != SMC_DECODE_OK) {
         begin_quoted_message(from, subject);
         put_size_mismatch(how, count);
         return status_usage;
@@ -327,7 +349,8 @@ int encode_one(const conversion &how, std::string_view text, const origin &from)
         return status_usage;
     }
     std::uint8_t bytes[SMC_VALUE_MAX_SIZE];
-    const smc_encode_result result = smc_value_encode(how.type, value, bytes, how.size);
+    const smc_encode_result result =
+        smc_value_encode_ordered(how.type, how.order, value, bytes, how.size);
     switch (result) {
     case SMC_ENCODE_EXACT:
     case SMC_ENCODE_ROUNDED:
@@ -421,6 +444,28 @@ template <typename LineConverter> int convert_lines(LineConverter convert_line) 
     }
 }
 
+// The word after decode's or encode's --order, at arguments[*next + 1]:
+// msb or lsb. *next moves past it.
+int read_order_option(std::string_view command, int count, char **arguments, int *next,
+                      smc_byte_order *order) {
+    char message[64];
+    if (*order != SMC_BYTE_ORDER_OF_TYPE) {
+        std::snprintf(message, sizeof message, "%.*s: --order given twice",
+                      static_cast<int>(command.size()), command.data());
+        return usage_error(message);
+    }
+    if (*next + 1 == count) {
+        std::snprintf(message, sizeof message, "%.*s: --order: missing msb or lsb",
+                      static_cast<int>(command.size()), command.data());
+        return usage_error(message);
+    }
+    ++*next;
+    if (!parse_byte_order(arguments[*next], order)) {
+        return usage_error("--order takes msb or lsb, not", arguments[*next]);
+    }
+    return status_ok;
+}
+
 // decode [--bytes] TYPE RAW... and encode [--bytes] [--clamp] TYPE VALUE...;
 // `arguments` start after the command's name.
 int run_conversion(std::string_view command, int count, char **arguments) {
@@ -437,9 +482,20 @@ int run_conversion(std::string_view command, int count, char **arguments) {
             how.clamp = true;
         } else if (option == "--bytes") {
             how.bytes = true;
+        } else if (option == "--order") {
+            const int status = read_order_option(command, count, arguments, &next, &how.order);
+            if (status != status_ok) {
+                return status;
+            }
         } else {
             return usage_error("unknown option", option);
         }
+    }
+    if (how.order != SMC_BYTE_ORDER_OF_TYPE && !how.bytes) {
+        return usage_error(encoding ? "encode: --order needs --bytes: without it a raw value is a "
+                                      "number, which has no byte order"
+                                    : "decode: --order needs --bytes: without it RAW is a number, "
+                                      "which has no byte order");
     }
     if (next == count) {
         return usage_error(encoding ? "encode: missing TYPE" : "decode: missing TYPE");
@@ -463,10 +519,87 @@ int run_conversion(std::string_view command, int count, char **arguments) {
     return convert_arguments(how, convert, count - next, arguments + next);
 }
 
-// One line of a dump: KEY TYPE BYTES, printed as KEY, TYPE and the value.
-int read_dump_line(std::string_view line, const origin &from) {
-    dump_line fields{};
-    if (!split_dump_line(line, &fields)) {
+// read's options: the order of each key that --order names (a handful, as
+// a rule; looked up one by one), --keep-going and --json.
+constexpr std::size_t max_key_orders = 256;
+constexpr std::size_t key_length = 4;
+
+struct read_options {
+    bool keep_going;
+    bool json;
+    std::size_t order_count;
+    struct {
+        char key[key_length];
+        smc_byte_order order;
+    } orders[max_key_orders];
+};
+
+// The order --order gave `key`; SMC_BYTE_ORDER_OF_TYPE if none.
+smc_byte_order order_of_key(const read_options &options, std::string_view key) {
+    for (std::size_t i = 0; i < options.order_count; ++i) {
+        if (std::string_view(options.orders[i].key, key_length) == key) {
+            return options.orders[i].order;
+        }
+    }
+    return SMC_BYTE_ORDER_OF_TYPE;
+}
+
+// Adds read's --order KEY=msb|lsb; or a usage error.
+int add_key_order(read_options &options, std::string_view text) {
+    key_order parsed{};
+    switch (parse_key_order(text, &parsed)) {
+    case key_order_status::ok:
+        break;
+    case key_order_status::no_equals:
+    case key_order_status::bad_order:
+        return usage_error("read: --order takes KEY=msb or KEY=lsb, not", text);
+    case key_order_status::bad_key:
+        return usage_error("read: --order: the key before '=' must be four printable characters "
+                           "other than blanks, not",
+                           text);
+    }
+    if (order_of_key(options, parsed.key) != SMC_BYTE_ORDER_OF_TYPE) {
+        return usage_error("read: --order given twice for the key", parsed.key);
+    }
+    if (options.order_count == max_key_orders) {
+        char message[64];
+        std::snprintf(message, sizeof message, "read: --order for more than %zu keys",
+                      max_key_orders);
+        return usage_error(message);
+    }
+    auto &entry = options.orders[options.order_count++];
+    std::memcpy(entry.key, parsed.key.data(), key_length);
+    entry.order = parsed.order;
+    return status_ok;
+}
+
+// The most bytes a dump line can hold: two digits each in a line of
+// line_capacity characters.
+constexpr std::size_t max_dump_bytes = line_capacity / 2;
+
+// What read makes of a line: the value of a numeric type; the text of ch8*;
+// the bytes as delivered for any other type.
+enum class key_kind { number, text, bytes };
+
+// A line of a dump, read and checked, as it is printed.
+struct dump_key {
+    dump_line fields;
+    key_kind kind;
+    conversion how; // for a number
+    std::uint8_t bytes[max_dump_bytes];
+    std::size_t count;
+    double value; // for a number
+};
+
+// Reads one line of a dump into *key; or reports why it is no such line,
+// and status_usage. The type decides what the bytes must be before they are
+// read: a numeric type exactly its size, any other type any number of
+// bytes, none included.
+int read_dump_key(const read_options &options, std::string_view line, const origin &from,
+                  dump_key *key) {
+    dump_line &fields = key->fields;
+    const bool has_bytes = split_dump_line(line, &fields);
+    if (fields.type.empty()) {
         begin_quoted_message(from, line);
         std::fputs("not a dump line: expected KEY TYPE BYTES, separated by blanks\n", stderr);
         return status_usage;
@@ -476,27 +609,169 @@ int read_dump_line(std::string_view line, const origin &from) {
         std::fputs("not a key: expected four printable characters\n", stderr);
         return status_usage;
     }
-    std::uint8_t bytes[SMC_VALUE_MAX_SIZE];
+    if (!is_type_code(fields.type)) {
+        begin_quoted_message(from, fields.type);
+        std::fputs("not a type: expected one to four printable characters\n", stderr);
+        return status_usage;
+    }
+    key->how = conversion{};
+    key->kind = find_type(fields.type, &key->how) ? key_kind::number
+                : fields.type == "ch8*"           ? key_kind::text
+                                                  : key_kind::bytes;
     long count = 0;
-    if (read_bytes(fields.bytes, from, bytes, &count) != status_ok) {
+    if (has_bytes) {
+        if (read_bytes(fields.bytes, from, key->bytes, &count) != status_ok) {
+            return status_usage;
+        }
+    } else if (key->kind == key_kind::number) {
+        begin_quoted_message(from, line);
+        std::fputs("not a dump line: expected KEY TYPE BYTES, separated by blanks\n", stderr);
         return status_usage;
     }
-    conversion how{};
-    if (!find_type(fields.type, &how)) {
-        begin_message(from, true);
-        std::fputc('\'', stderr);
-        put_escaped(fields.type);
-        std::fputs("' is not a numeric type; skipped\n", stderr);
-        return status_ok;
+    key->count = static_cast<std::size_t>(count);
+    if (key->kind == key_kind::number) {
+        key->how.order = order_of_key(options, fields.key);
+        return decode_bytes(key->how, key->bytes, count, fields.key, from, &key->value);
     }
-    double value = 0;
-    if (decode_bytes(how, bytes, count, fields.key, from, &value) != status_ok) {
-        return status_usage;
+    return status_ok;
+}
+
+// The order a number's bytes were read in, as --json gives it.
+std::string_view order_used(const conversion &how) {
+    return byte_order_word(
+        how.order != SMC_BYTE_ORDER_OF_TYPE ? how.order : smc_value_type_byte_order(how.type));
+}
+
+// Writes `text` as the contents of a JSON string, a piece at a time.
+bool put_json_escaped(std::string_view text) {
+    constexpr std::size_t piece = 512;
+    char escaped[json_escape_capacity(piece)];
+    bool written = true;
+    while (written && !text.empty()) {
+        // No substr: its range check would bring in the C++ runtime.
+        const std::string_view part(text.data(), text.size() < piece ? text.size() : piece);
+        text.remove_prefix(part.size());
+        written = put(out, json_escape(part, escaped));
     }
-    const bool written = put(out, fields.key) && put(out, "  ") &&
-                         put(out, smc_value_type_code(how.type)) && put(out, "  ");
-    return written ? put_line([&how, value](char *text) { return value_text(how, value, text); })
-                   : status_write_failed;
+    return written;
+}
+
+// ,"NAME":"TEXT", escaped as JSON requires.
+bool put_json_string(std::string_view name, std::string_view text) {
+    return put(out, ",\"") && put(out, name) && put(out, "\":\"") && put_json_escaped(text) &&
+           put(out, "\"");
+}
+
+// The value's text: the number as decode prints it, the ch8* text, or the
+// bytes as --bytes prints them. `text` has room for 4 x max_dump_bytes.
+constexpr std::size_t key_text_capacity = 4 * max_dump_bytes;
+static_assert(key_text_capacity >= decimal_capacity);
+
+std::string_view key_text(const dump_key &key, char *text) {
+    switch (key.kind) {
+    case key_kind::number:
+        return value_text(key.how, key.value, text);
+    case key_kind::text:
+        return c_text(key.bytes, key.count, text);
+    case key_kind::bytes:
+        break;
+    }
+    return hex_bytes(key.bytes, key.count, text);
+}
+
+// One object of JSON Lines: "key", "type" as the dump writes it, "bytes" as
+// hexadecimal digits in the order delivered; for a number "order" (msb or
+// lsb) and "value", a number, or "nan", "inf" or "-inf" for those floats;
+// for ch8* "value", its text.
+bool put_json_key(const dump_key &key) {
+    char text[key_text_capacity];
+    bool written = put(out, "{\"key\":\"") && put_json_escaped(key.fields.key) && put(out, "\"") &&
+                   put_json_string("type", key.fields.type) &&
+                   put_json_string("bytes", hex_string(key.bytes, key.count, text));
+    switch (key.kind) {
+    case key_kind::number: {
+        written = written && put_json_string("order", order_used(key.how));
+        const std::string_view value = key_text(key, text);
+        if (std::isfinite(key.value)) {
+            written = written && put(out, ",\"value\":") && put(out, value);
+        } else {
+            written = written && put_json_string("value", std::isnan(key.value) ? "nan" : value);
+        }
+        break;
+    }
+    case key_kind::text:
+        written = written && put_json_string("value", key_text(key, text));
+        break;
+    case key_kind::bytes:
+        break;
+    }
+    return written && put(out, "}\n");
+}
+
+// KEY, TYPE and the value, two blanks apart; a numeric type by its code,
+// any other as the dump writes it, padded to four characters. An empty
+// value leaves no blanks behind.
+bool put_text_key(const dump_key &key) {
+    char text[key_text_capacity];
+    const std::string_view value = key_text(key, text);
+    if (key.kind == key_kind::number) {
+        return put(out, key.fields.key) && put(out, "  ") &&
+               put(out, smc_value_type_code(key.how.type)) && put(out, "  ") && put(out, value) &&
+               put(out, "\n");
+    }
+    constexpr std::string_view padding = "    ";
+    bool written = put(out, key.fields.key) && put(out, "  ") && put(out, key.fields.type);
+    if (!value.empty()) {
+        written =
+            written &&
+            put(out, std::string_view(padding.data(), padding.size() - key.fields.type.size())) &&
+            put(out, "  ") && put(out, value);
+    }
+    return written && put(out, "\n");
+}
+
+// read [--order KEY=msb|lsb]... [--keep-going] [--json]: a dump on
+// standard input, one key a line, as KEY TYPE BYTES.
+int run_read(int count, char **arguments) {
+    read_options options{};
+    int next = 0;
+    for (; next < count && std::strncmp(arguments[next], "--", 2) == 0; ++next) {
+        const std::string_view option = arguments[next];
+        if (option == "--") {
+            ++next;
+            break;
+        }
+        if (option == "--keep-going") {
+            options.keep_going = true;
+        } else if (option == "--json") {
+            options.json = true;
+        } else if (option == "--order") {
+            if (next + 1 == count) {
+                return usage_error("read: --order: missing KEY=msb or KEY=lsb");
+            }
+            const int status = add_key_order(options, arguments[++next]);
+            if (status != status_ok) {
+                return status;
+            }
+        } else {
+            return usage_error("unknown option", option);
+        }
+    }
+    if (next < count) {
+        return usage_error("read: unexpected argument", arguments[next]);
+    }
+    bool bad_line = false;
+    dump_key key{};
+    const int status =
+        convert_lines([&options, &bad_line, &key](std::string_view line, const origin &from) {
+            if (read_dump_key(options, line, from, &key) != status_ok) {
+                bad_line = true;
+                return options.keep_going ? status_ok : status_usage;
+            }
+            const bool written = options.json ? put_json_key(key) : put_text_key(key);
+            return written ? status_ok : status_write_failed;
+        });
+    return status == status_ok && bad_line ? status_usage : status;
 }
 
 // The formats table: a row per type, two blanks between columns; the code,
@@ -598,17 +873,17 @@ int run_command(int argc, char **argv) {
         return usage_error("missing command: decode, encode, read or formats");
     }
     const std::string_view command = argv[1];
-    const bool takes_arguments = command == "decode" || command == "encode";
+    const bool takes_arguments = command == "decode" || command == "encode" || command == "read";
+    const bool help = command == "--help" || command == "-h" || command == "help";
     if (!takes_arguments && argc > 2) {
-        const bool known = command == "--help" || command == "--version" || command == "read" ||
-                           command == "formats";
+        const bool known = help || command == "--version" || command == "formats";
         if (known) {
             char message[64];
             std::snprintf(message, sizeof message, "%s: unexpected argument", argv[1]);
             return usage_error(message, argv[2]);
         }
     }
-    if (command == "--help") {
+    if (help) {
         return put(out, usage_text) ? status_ok : status_write_failed;
     }
     if (command == "--version") {
@@ -616,11 +891,11 @@ int run_command(int argc, char **argv) {
                    ? status_ok
                    : status_write_failed;
     }
-    if (takes_arguments) {
+    if (command == "decode" || command == "encode") {
         return run_conversion(command, argc - 2, argv + 2);
     }
     if (command == "read") {
-        return convert_lines(read_dump_line);
+        return run_read(argc - 2, argv + 2);
     }
     if (command == "formats") {
         return list_formats();

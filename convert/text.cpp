@@ -685,4 +685,103 @@ bool is_key(std::string_view text) {
     return true;
 }
 
+bool is_type_code(std::string_view text) {
+    constexpr std::size_t longest = 4;
+    if (text.empty() || text.size() > longest) {
+        return false;
+    }
+    for (const char c : text) {
+        if (c <= ' ' || c > '~') {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool parse_byte_order(std::string_view word, smc_byte_order *order) {
+    if (word == "msb") {
+        *order = SMC_BYTE_ORDER_MSB_FIRST;
+        return true;
+    }
+    if (word == "lsb") {
+        *order = SMC_BYTE_ORDER_LSB_FIRST;
+        return true;
+    }
+    return false;
+}
+
+std::string_view byte_order_word(smc_byte_order order) {
+    switch (order) {
+    case SMC_BYTE_ORDER_MSB_FIRST:
+        return "msb";
+    case SMC_BYTE_ORDER_LSB_FIRST:
+        return "lsb";
+    case SMC_BYTE_ORDER_OF_TYPE:
+    case SMC_BYTE_ORDER_MAX_ENUM:
+        break;
+    }
+    return {};
+}
+
+key_order_status parse_key_order(std::string_view text, key_order *parsed) {
+    const std::size_t equals = text.rfind('=');
+    if (equals == std::string_view::npos) {
+        return key_order_status::no_equals;
+    }
+    parsed->key = std::string_view(text.data(), equals);
+    parsed->word = std::string_view(text.data() + equals + 1, text.size() - equals - 1);
+    if (!is_key(parsed->key)) {
+        return key_order_status::bad_key;
+    }
+    return parse_byte_order(parsed->word, &parsed->order) ? key_order_status::ok
+                                                          : key_order_status::bad_order;
+}
+
+std::string_view hex_string(const std::uint8_t *bytes, std::size_t count, char *out) {
+    for (std::size_t i = 0; i < count; ++i) {
+        out[2 * i] = upper_digits[bytes[i] >> 4];
+        out[2 * i + 1] = upper_digits[bytes[i] & 0xF];
+    }
+    return {out, 2 * count};
+}
+
+std::string_view c_text(const std::uint8_t *bytes, std::size_t count, char *out) {
+    std::size_t length = 0;
+    for (std::size_t i = 0; i < count && bytes[i] != 0; ++i) {
+        const std::uint8_t byte = bytes[i];
+        if (byte == '\\') {
+            out[length++] = '\\';
+            out[length++] = '\\';
+        } else if (byte >= 0x20 && byte < 0x7F) {
+            out[length++] = static_cast<char>(byte);
+        } else {
+            out[length++] = '\\';
+            out[length++] = 'x';
+            out[length++] = upper_digits[byte >> 4];
+            out[length++] = upper_digits[byte & 0xF];
+        }
+    }
+    return {out, length};
+}
+
+std::string_view json_escape(std::string_view text, char *out) {
+    std::size_t length = 0;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out[length++] = '\\';
+            out[length++] = c;
+        } else if (byte >= 0x20 && byte < 0x7F) {
+            out[length++] = c;
+        } else {
+            for (const char e : {'\\', 'u', '0', '0'}) {
+                out[length++] = e;
+            }
+            out[length++] = upper_digits[byte >> 4];
+            out[length++] = upper_digits[byte & 0xF];
+        }
+    }
+    return {out, length};
+}
+
 } // namespace smc_convert

@@ -6,6 +6,8 @@
 #ifndef SMC_CONVERT_TEXT_H
 #define SMC_CONVERT_TEXT_H
 
+#include <smc_format.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -108,7 +110,8 @@ std::string_view hex_number(std::uint64_t raw, std::size_t count, char *out);
 std::string_view hex_bytes(const std::uint8_t *bytes, std::size_t count, char *out);
 
 // A dump line "KEY TYPE BYTES", its fields separated by blanks; BYTES is the
-// rest of the line. Returns false when a field is missing.
+// rest of the line. Returns false when a field is missing; KEY and TYPE
+// are set even then, as far as the line has them.
 struct dump_line {
     std::string_view key;
     std::string_view type;
@@ -118,6 +121,47 @@ bool split_dump_line(std::string_view line, dump_line *fields);
 
 // A key: four printable characters other than blanks ("TC0P", "#KEY").
 bool is_key(std::string_view text);
+
+// A dump's type code as written: one to four printable characters other
+// than blanks ("sp78", "flt", "ch8*", "{fds").
+bool is_type_code(std::string_view text);
+
+// "msb" or "lsb", exactly, as SMC_BYTE_ORDER_MSB_FIRST or _LSB_FIRST.
+bool parse_byte_order(std::string_view word, smc_byte_order *order);
+
+// The order's word, "msb" or "lsb"; "" for any other order.
+std::string_view byte_order_word(smc_byte_order order);
+
+// A read --order argument, KEY=msb or KEY=lsb: KEY is what comes before the
+// last '=', so that a key may hold '=' itself ("A=BC=lsb").
+enum class key_order_status {
+    ok,
+    no_equals, // no '=' at all
+    bad_key,   // what comes before the last '=' is no key (see is_key)
+    bad_order  // what follows it is neither msb nor lsb
+};
+struct key_order {
+    std::string_view key;
+    std::string_view word; // what follows the last '=', for messages
+    smc_byte_order order;
+};
+key_order_status parse_key_order(std::string_view text, key_order *parsed);
+
+// Bytes as uppercase pairs with nothing between them ("0000F041"), into
+// `out`, which has room for 2 x count characters.
+std::string_view hex_string(const std::uint8_t *bytes, std::size_t count, char *out);
+
+// The text of a ch8* value: its bytes up to the first NUL, printable ASCII
+// as it is but for the backslash, written \\, and every other byte as
+// \xHH (uppercase digits). `out` has room for 4 x count characters.
+std::string_view c_text(const std::uint8_t *bytes, std::size_t count, char *out);
+
+// `text` escaped as a JSON string's contents (RFC 8259), without the
+// quotes: " and \ after a backslash, control characters and DEL as
+// \u00XX, and every byte from 0x80 on as \u00XX too, so that the result is
+// ASCII whatever `text` holds. `out` has room for 6 x size characters.
+constexpr std::size_t json_escape_capacity(std::size_t size) { return 6 * size; }
+std::string_view json_escape(std::string_view text, char *out);
 
 } // namespace smc_convert
 

@@ -273,6 +273,9 @@ int smc_fixed_decode_many(smc_fixed_format format, const uint16_t *raw, float *v
 
 namespace {
 
+// The value types' helpers are inlined into every function that uses them,
+// the unordered and the ordered alike, so that no function of the library
+// calls another.
 constexpr int byte_bits = 8;
 
 // How a value type lays out its bytes and reads them.
@@ -358,7 +361,8 @@ constexpr std::size_t family_index(std::uint32_t format) {
 }
 
 // The bytes assembled into one number in the type's order.
-std::uint64_t assemble(const value_layout &layout, const uint8_t *bytes) {
+[[gnu::always_inline]] inline std::uint64_t assemble(const value_layout &layout,
+                                                     const uint8_t *bytes) {
     std::uint64_t raw = 0;
     for (std::size_t i = 0; i < layout.size; ++i) {
         const std::size_t at = layout.least_significant_first ? layout.size - 1 - i : i;
@@ -367,7 +371,8 @@ std::uint64_t assemble(const value_layout &layout, const uint8_t *bytes) {
     return raw;
 }
 
-void scatter(const value_layout &layout, std::uint64_t raw, uint8_t *bytes) {
+[[gnu::always_inline]] inline void scatter(const value_layout &layout, std::uint64_t raw,
+                                           uint8_t *bytes) {
     for (std::size_t i = 0; i < layout.size; ++i) {
         const std::size_t at = layout.least_significant_first ? i : layout.size - 1 - i;
         bytes[at] = static_cast<uint8_t>(raw >> (byte_bits * i));
@@ -375,7 +380,7 @@ void scatter(const value_layout &layout, std::uint64_t raw, uint8_t *bytes) {
 }
 
 // The two's-complement reading of the low `size` bytes of `raw`.
-std::int64_t signed_reading(std::uint64_t raw, std::size_t size) {
+[[gnu::always_inline]] inline std::int64_t signed_reading(std::uint64_t raw, std::size_t size) {
     const std::uint64_t sign = std::uint64_t{1} << (byte_bits * size - 1);
     return static_cast<std::int64_t>((raw ^ sign) - sign); // wraps exactly so since C++20
 }
@@ -383,7 +388,7 @@ std::int64_t signed_reading(std::uint64_t raw, std::size_t size) {
 // The nearest double to `integer`, ties to even, whatever the rounding mode:
 // above 2^53 the low bits are rounded off with integer arithmetic, so that
 // the conversion itself is exact.
-double nearest_double(std::int64_t integer) {
+[[gnu::always_inline]] inline double nearest_double(std::int64_t integer) {
     constexpr int significand_bits = 53;
     const bool negative = integer < 0;
     std::uint64_t magnitude =
@@ -406,7 +411,7 @@ double nearest_double(std::int64_t integer) {
     return negative ? -value : value;
 }
 
-double decode_value(const value_layout &layout, std::uint64_t raw) {
+[[gnu::always_inline]] inline double decode_value(const value_layout &layout, std::uint64_t raw) {
     switch (layout.how) {
     case reading::fixed:
         return decode({true, layout.is_signed, layout.fraction_bits},
@@ -428,8 +433,10 @@ double decode_value(const value_layout &layout, std::uint64_t raw) {
 
 // value * 2^fraction_bits rounded to the nearest integer, ties to even, then
 // clamped to [lowest, highest].
-smc_encode_result encode_integer(double value, unsigned fraction_bits, std::int64_t lowest,
-                                 std::int64_t highest, std::int64_t *nearest) {
+[[gnu::always_inline]] inline smc_encode_result encode_integer(double value, unsigned fraction_bits,
+                                                               std::int64_t lowest,
+                                                               std::int64_t highest,
+                                                               std::int64_t *nearest) {
     constexpr double two_to_63 = 0x1p63;
     const double scaled = value * double_power_of_two(static_cast<int>(fraction_bits));
     // Outside [-2^63, 2^63) the nearest integer is outside every range; the
@@ -461,7 +468,7 @@ smc_encode_result encode_integer(double value, unsigned fraction_bits, std::int6
 // double's own bits. A finite value never becomes an infinity: from the
 // largest float plus half a unit in its last place on, it takes the largest
 // float of its sign.
-smc_encode_result encode_binary32(double value, std::uint32_t *bits) {
+[[gnu::always_inline]] inline smc_encode_result encode_binary32(double value, std::uint32_t *bits) {
     constexpr std::uint32_t infinity_bits = 0x7F800000;
     constexpr std::uint32_t largest_bits = 0x7F7FFFFF;
     constexpr int double_mantissa_bits = 52;
@@ -521,7 +528,8 @@ smc_encode_result encode_binary32(double value, std::uint32_t *bits) {
     return dropped != 0 ? SMC_ENCODE_ROUNDED : SMC_ENCODE_EXACT;
 }
 
-smc_encode_result encode_value(const value_layout &layout, double value, std::uint64_t *raw) {
+[[gnu::always_inline]] inline smc_encode_result encode_value(const value_layout &layout,
+                                                             double value, std::uint64_t *raw) {
     if (layout.how == reading::binary32) {
         std::uint32_t bits = 0;
         const smc_encode_result result = encode_binary32(value, &bits);
@@ -555,7 +563,7 @@ smc_encode_result encode_value(const value_layout &layout, double value, std::ui
     return result;
 }
 
-bool fits(const value_layout &layout, std::uint64_t raw) {
+[[gnu::always_inline]] inline bool fits(const value_layout &layout, std::uint64_t raw) {
     return layout.size >= sizeof raw || raw >> (byte_bits * layout.size) == 0;
 }
 

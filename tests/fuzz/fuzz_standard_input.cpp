@@ -7,8 +7,8 @@
 // run() sets up its output buffer and, for commands that read, its line
 // reader afresh each time, so one process can run it over and over.
 //
-// The input: byte [0] picks the command line (bits 0-2) and a filler put in
-// front of the rest (bits 3-6, f, when bit 7 is set): 65536 - 66 * (f / 2)
+// The input: byte [0] picks the command line (bits 0-3) and a filler put in
+// front of the rest (bits 4-6, f, when bit 7 is set): 65536 - 154 * (f / 2)
 // blanks, the last of them a line end when f is even, so that the rest
 // straddles the reader's 64 KiB block, up to 462 bytes into it. The rest is
 // the input.
@@ -36,6 +36,15 @@ char encode[] = "encode";
 char read_dump[] = "read";
 char bytes_option[] = "--bytes";
 char clamp_option[] = "--clamp";
+char order_option[] = "--order";
+char lsb[] = "lsb";
+char msb[] = "msb";
+char keep_going_option[] = "--keep-going";
+char json_option[] = "--json";
+char b0av_lsb[] = "B0AV=lsb";
+char key_count_msb[] = "#KEY=msb";
+char quoted_key_lsb[] = "\"Q\\Z=lsb";
+char ui16[] = "ui16";
 char sp78[] = "sp78";
 char fpe2[] = "fpe2";
 char flt[] = "flt";
@@ -43,18 +52,32 @@ char ioft[] = "ioft";
 
 struct command_line {
     int argc;
-    char *argv[5];
+    char *argv[10];
 };
 
-command_line command_lines[] = {
-    {3, {program, decode, sp78, nullptr}}, {4, {program, decode, bytes_option, flt, nullptr}},
-    {3, {program, encode, sp78, nullptr}}, {4, {program, encode, clamp_option, fpe2, nullptr}},
-    {3, {program, encode, flt, nullptr}},  {4, {program, encode, bytes_option, ioft, nullptr}},
-    {3, {program, decode, ioft, nullptr}}, {2, {program, read_dump, nullptr}},
+command_line command_lines[16] = {
+    {3, {program, decode, sp78, nullptr}},
+    {4, {program, decode, bytes_option, flt, nullptr}},
+    {3, {program, encode, sp78, nullptr}},
+    {4, {program, encode, clamp_option, fpe2, nullptr}},
+    {3, {program, encode, flt, nullptr}},
+    {4, {program, encode, bytes_option, ioft, nullptr}},
+    {3, {program, decode, ioft, nullptr}},
+    {2, {program, read_dump, nullptr}},
+    {6, {program, decode, bytes_option, order_option, lsb, ui16, nullptr}},
+    {7, {program, encode, bytes_option, order_option, msb, clamp_option, flt, nullptr}},
+    {3, {program, read_dump, keep_going_option, nullptr}},
+    {3, {program, read_dump, json_option, nullptr}},
+    {8,
+     {program, read_dump, order_option, b0av_lsb, order_option, key_count_msb, keep_going_option,
+      json_option, nullptr}},
+    {6, {program, read_dump, order_option, quoted_key_lsb, order_option, b0av_lsb, nullptr}},
+    {6, {program, decode, bytes_option, order_option, msb, ioft, nullptr}},
+    {5, {program, read_dump, json_option, keep_going_option, json_option, nullptr}},
 };
 
 constexpr std::size_t block_size = 65536;
-constexpr std::size_t filler_step = 66;
+constexpr std::size_t filler_step = 154;
 
 int input_fd = -1;
 int null_fd = -1;
@@ -87,6 +110,11 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     // program's goes to /dev/null.
     __sanitizer_set_report_fd(reinterpret_cast<void *>(static_cast<std::intptr_t>(saved_fds[2])));
     std::memset(blanks, ' ', sizeof blanks);
+    // Each command line ends as main()'s does: argv[argc] is null.
+    for (const command_line &line : command_lines) {
+        FUZZ_CHECK(line.argc >= 2 && line.argv[line.argc - 1] != nullptr &&
+                   line.argv[line.argc] == nullptr);
+    }
     return 0;
 }
 
@@ -94,9 +122,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (size == 0) {
         return 0;
     }
-    command_line &line = command_lines[data[0] & 7];
+    command_line &line = command_lines[data[0] & 0xF];
     const bool filled = (data[0] & 0x80) != 0;
-    const unsigned filler = (data[0] >> 3) & 0xF;
+    const unsigned filler = (data[0] >> 4) & 0x7;
 
     FUZZ_CHECK(::ftruncate(input_fd, 0) == 0);
     FUZZ_CHECK(::lseek(input_fd, 0, SEEK_SET) == 0);

@@ -1,7 +1,8 @@
 // Fuzzes smc_convert's readers of text: hexadecimal numbers and bytes,
 // decimal numbers, their exact scaling and the doubles read for a type, dump
-// lines and keys, each judged against what text.h says of it, and the
-// decimal forms it writes read back.
+// lines, keys, type codes and read's KEY=msb|lsb, each judged against what
+// text.h says of it; and the forms it writes read back: decimals, bytes,
+// ch8* text and JSON strings.
 //
 // The input is the text, cut to the 4096 characters that smc_convert ever
 // hands them, in a buffer of just its size without a terminator, so that a
@@ -398,6 +399,11 @@ void check_dump_line(std::string_view line) {
     smc_convert::dump_line fields{};
     const bool split = smc_convert::split_dump_line(line, &fields);
     FUZZ_CHECK(split == (count >= 3));
+    // KEY and TYPE as far as the line has them, also when it is refused.
+    FUZZ_CHECK(fields.key.size() == words[0].size() &&
+               (words[0].empty() || fields.key.data() == words[0].data()));
+    FUZZ_CHECK(fields.type.size() == words[1].size() &&
+               (words[1].empty() || fields.type.data() == words[1].data()));
     if (split) {
         FUZZ_CHECK(fields.key.data() == words[0].data() && fields.key.size() == words[0].size());
         FUZZ_CHECK(fields.type.data() == words[1].data() && fields.type.size() == words[1].size());
@@ -412,6 +418,12 @@ void check_dump_line(std::string_view line) {
         key = key && c > ' ' && c <= '~';
     }
     FUZZ_CHECK(smc_convert::is_key(line) == key);
+
+    bool type_code = !line.empty() && line.size() <= 4;
+    for (const char c : line) {
+        type_code = type_code && c > ' ' && c <= '~';
+    }
+    FUZZ_CHECK(smc_convert::is_type_code(line) == type_code);
 
     const std::string_view trimmed = smc_convert::trim_blanks(line);
     FUZZ_CHECK(inside(trimmed, line));
@@ -509,6 +521,130 @@ void check_exact_decimal(std::uint64_t magnitude, bool negative) {
     }
 }
 
+bool is_key_text(std::string_view text) {
+    bool key = text.size() == 4;
+    for (const char c : text) {
+        key = key && c > ' ' && c <= '~';
+    }
+    return key;
+}
+
+// read's --order argument: KEY before the last '=', msb or lsb after it.
+void check_key_order(std::string_view text) {
+    smc_byte_order order = SMC_BYTE_ORDER_MAX_ENUM;
+    const bool is_order = smc_convert::parse_byte_order(text, &order);
+    FUZZ_CHECK(is_order == (text == "msb" || text == "lsb"));
+    FUZZ_CHECK(order == (!is_order       ? SMC_BYTE_ORDER_MAX_ENUM
+                         : text == "msb" ? SMC_BYTE_ORDER_MSB_FIRST
+                                         : SMC_BYTE_ORDER_LSB_FIRST));
+    if (is_order) {
+        FUZZ_CHECK(smc_convert::byte_order_word(order) == text);
+    }
+
+    using smc_convert::key_order_status;
+    smc_convert::key_order parsed{};
+    const key_order_status status = smc_convert::parse_key_order(text, &parsed);
+    std::size_t equals = text.size();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        equals = text[i] == '=' ? i : equals;
+    }
+    if (equals == text.size()) {
+        FUZZ_CHECK(status == key_order_status::no_equals);
+        return;
+    }
+    FUZZ_CHECK(parsed.key.data() == text.data() && parsed.key.size() == equals);
+    FUZZ_CHECK(parsed.word.data() == text.data() + equals + 1 && inside(parsed.word, text) &&
+               parsed.word.size() == text.size() - equals - 1);
+    const std::string_view word = text.substr(equals + 1);
+    const key_order_status expected =
+        !is_key_text(text.substr(0, equals)) ? key_order_status::bad_key
+        : word == "msb" || word == "lsb"     ? key_order_status::ok
+                                             : key_order_status::bad_order;
+    FUZZ_CHECK(status == expected);
+    if (status == key_order_status::ok) {
+        FUZZ_CHECK(parsed.order ==
+                   (word == "msb" ? SMC_BYTE_ORDER_MSB_FIRST : SMC_BYTE_ORDER_LSB_FIRST));
+    }
+}
+
+// The text of a ch8* value, and JSON strings: each reads back as what it
+// was written from, in printable ASCII alone.
+void check_escapes(std::string_view text) {
+    const auto *const bytes = reinterpret_cast<const std::uint8_t *>(text.data());
+    exact_buffer hex(2 * text.size());
+    const std::string_view digits = smc_convert::hex_string(bytes, text.size(), hex.data);
+    FUZZ_CHECK(digits.data() == hex.data && digits.size() == 2 * text.size());
+    if (!text.empty()) {
+        exact_buffer again(text.size());
+        FUZZ_CHECK(smc_convert::parse_bytes(digits, reinterpret_cast<std::uint8_t *>(again.data),
+                                            text.size()) == static_cast<long>(text.size()));
+        FUZZ_CHECK(std::memcmp(again.data, text.data(), text.size()) == 0);
+    }
+
+    const auto printable = [](char c) { return c >= ' ' && c <= '~'; };
+    exact_buffer c_out(4 * text.size());
+    const std::string_view c_text = smc_convert::c_text(bytes, text.size(), c_out.data);
+    FUZZ_CHECK(c_text.data() == c_out.data && c_text.size() <= 4 * text.size());
+    std::string unescaped;
+    for (std::size_t i = 0; i < c_text.size(); ++i) {
+        FUZZ_CHECK(printable(c_text[i]));
+        if (c_text[i] != '\\') {
+            unescaped.push_back(c_text[i]);
+            continue;
+        }
+        FUZZ_CHECK(i + 1 < c_text.size());
+        if (c_text[i + 1] == '\\') {
+            unescaped.push_back('\\');
+            ++i;
+            continue;
+        }
+        FUZZ_CHECK(c_text[i + 1] == 'x' && i + 3 < c_text.size());
+        const int high = hex_digit(c_text[i + 2]);
+        const int low = hex_digit(c_text[i + 3]);
+        // Uppercase digits, as smc_convert writes every hexadecimal digit.
+        FUZZ_CHECK(high >= 0 && low >= 0 &&
+                   c_text.substr(i + 2, 2).find_first_of("abcdef") == std::string_view::npos);
+        const char byte = static_cast<char>(high << 4 | low);
+        // Only what cannot stand for itself is escaped.
+        FUZZ_CHECK(!printable(byte) && byte != '\0');
+        unescaped.push_back(byte);
+        i += 3;
+    }
+    FUZZ_CHECK(unescaped == text.substr(0, text.find('\0')));
+
+    exact_buffer json(smc_convert::json_escape_capacity(text.size()));
+    const std::string_view escaped = smc_convert::json_escape(text, json.data);
+    FUZZ_CHECK(escaped.data() == json.data &&
+               escaped.size() <= smc_convert::json_escape_capacity(text.size()));
+    std::string decoded;
+    for (std::size_t i = 0; i < escaped.size(); ++i) {
+        // RFC 8259: no quote, no backslash but in an escape, no control
+        // character; and ASCII alone, whatever the text held.
+        FUZZ_CHECK(printable(escaped[i]) && escaped[i] != '"');
+        if (escaped[i] != '\\') {
+            decoded.push_back(escaped[i]);
+            continue;
+        }
+        FUZZ_CHECK(i + 1 < escaped.size());
+        const char kind = escaped[i + 1];
+        if (kind == '"' || kind == '\\') {
+            decoded.push_back(kind);
+            ++i;
+            continue;
+        }
+        FUZZ_CHECK(kind == 'u' && i + 5 < escaped.size() && escaped[i + 2] == '0' &&
+                   escaped[i + 3] == '0');
+        const int high = hex_digit(escaped[i + 4]);
+        const int low = hex_digit(escaped[i + 5]);
+        FUZZ_CHECK(high >= 0 && low >= 0);
+        const char byte = static_cast<char>(high << 4 | low);
+        FUZZ_CHECK(!printable(byte));
+        decoded.push_back(byte);
+        i += 5;
+    }
+    FUZZ_CHECK(decoded == text);
+}
+
 void check_hex_output(std::uint64_t raw) {
     exact_buffer out(smc_convert::decimal_capacity);
     for (std::size_t count = 1; count <= 8; ++count) {
@@ -535,6 +671,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     check_bytes(text);
     check_decimal(text);
     check_dump_line(text);
+    check_key_order(text);
+    check_escapes(text);
 
     const auto at = [data, size](std::size_t i) -> std::uint64_t { return i < size ? data[i] : 0; };
     std::uint32_t float_bits = 0;

@@ -1,7 +1,8 @@
 // Fuzzes the value codec: smc_value_decode and smc_value_encode, the raw
-// forms smc_value_raw_from_bytes and smc_value_raw_to_bytes, the family's
-// smc_fixed_decode, smc_fixed_encode and smc_fixed_decode_many, and the
-// named sp78 and fpe2 conversions, on any type word, bytes, size and double.
+// forms smc_value_raw_from_bytes and smc_value_raw_to_bytes, their ordered
+// forms, the family's smc_fixed_decode, smc_fixed_encode and
+// smc_fixed_decode_many, and the named sp78 and fpe2 conversions, on any
+// type word, bytes, size and double.
 //
 // Everything is converted twice: under round-to-nearest, where the results
 // are judged against the table of known types, and under the rounding mode
@@ -28,6 +29,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 namespace {
 
@@ -444,6 +446,66 @@ void check_family(const input &in, const outcome &out, const fuzz::known_type *k
     FUZZ_CHECK(out.raw16_bytes[0] == in.bytes[0] && out.raw16_bytes[1] == in.bytes[1]);
 }
 
+// The ordered functions: the type's own order, named or not, is the
+// unordered functions' result; the other order reads the bytes reversed; a
+// bad order is refused after a bad type and stores nothing.
+void check_orders(const input &in, const outcome &out, const fuzz::known_type *known) {
+    const smc_byte_order usual = smc_value_type_byte_order(in.type);
+    FUZZ_CHECK((known == nullptr) == (usual == SMC_BYTE_ORDER_OF_TYPE));
+    for (const smc_byte_order order : {SMC_BYTE_ORDER_OF_TYPE, usual}) {
+        double value = canary_double;
+        FUZZ_CHECK(smc_value_decode_ordered(in.type, order, in.bytes, in.size, &value) ==
+                   out.decoded_result);
+        FUZZ_CHECK(same_bits(value, out.decoded));
+        std::uint8_t encoded[max_size];
+        std::memset(encoded, canary_byte, sizeof encoded);
+        FUZZ_CHECK(smc_value_encode_ordered(in.type, order, in.value, encoded, in.size) ==
+                   out.encoded_result);
+        if (out.encoded_result <= SMC_ENCODE_CLAMPED) {
+            FUZZ_CHECK(std::memcmp(encoded, out.encoded, in.size) == 0);
+        } else {
+            FUZZ_CHECK(unchanged(encoded, in.size));
+        }
+        std::uint64_t raw = canary_raw;
+        FUZZ_CHECK(smc_value_raw_from_bytes_ordered(in.type, order, in.bytes, in.size, &raw) ==
+                       out.raw_from_bytes &&
+                   raw == out.raw);
+    }
+    if (known != nullptr && in.size == known->size) {
+        const smc_byte_order other =
+            usual == SMC_BYTE_ORDER_MSB_FIRST ? SMC_BYTE_ORDER_LSB_FIRST : SMC_BYTE_ORDER_MSB_FIRST;
+        std::uint8_t reversed[max_size];
+        for (std::size_t i = 0; i < in.size; ++i) {
+            reversed[i] = in.bytes[in.size - 1 - i];
+        }
+        double value = canary_double;
+        FUZZ_CHECK(smc_value_decode_ordered(in.type, other, reversed, in.size, &value) ==
+                   SMC_DECODE_OK);
+        FUZZ_CHECK(same_bits(value, out.decoded));
+        std::uint64_t raw = canary_raw;
+        FUZZ_CHECK(smc_value_raw_from_bytes_ordered(in.type, other, reversed, in.size, &raw) == 1 &&
+                   raw == out.raw);
+    }
+    // Any word above the three orders is none.
+    const auto bad = static_cast<smc_byte_order>(SMC_BYTE_ORDER_LSB_FIRST + 1 +
+                                                 static_cast<std::uint32_t>(in.raw % 0xFFFFFFFC));
+    double value = canary_double;
+    std::uint8_t encoded[max_size];
+    std::memset(encoded, canary_byte, sizeof encoded);
+    std::uint64_t raw = canary_raw;
+    const smc_decode_result decoded =
+        smc_value_decode_ordered(in.type, bad, in.bytes, in.size, &value);
+    FUZZ_CHECK(decoded == (known == nullptr ? SMC_DECODE_BAD_TYPE : SMC_DECODE_BAD_ORDER));
+    FUZZ_CHECK(same_bits(value, canary_double));
+    const smc_encode_result encode_result =
+        smc_value_encode_ordered(in.type, bad, in.value, encoded, in.size);
+    FUZZ_CHECK(encode_result == (known == nullptr ? SMC_ENCODE_BAD_FORMAT : SMC_ENCODE_BAD_ORDER));
+    FUZZ_CHECK(smc_value_raw_from_bytes_ordered(in.type, bad, in.bytes, in.size, &raw) == 0 &&
+               raw == canary_raw);
+    FUZZ_CHECK(smc_value_raw_to_bytes_ordered(in.type, bad, in.raw, encoded, in.size) == 0);
+    FUZZ_CHECK(unchanged(encoded, sizeof encoded));
+}
+
 // The second pass, under another rounding mode, must match bit for bit.
 void check_same(const input &in, const outcome &a, const outcome &b) {
     FUZZ_CHECK(a.decoded_result == b.decoded_result);
@@ -491,6 +553,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     check_encode(in, nearest, known);
     check_round_trip(in, nearest, known);
     check_family(in, nearest, known);
+    check_orders(in, nearest, known);
 
     FUZZ_CHECK(std::fesetround(in.rounding) == 0);
     convert(in, other);

@@ -23,6 +23,7 @@ HEADER_CHECK(fixed_format_is_4_bytes, sizeof(smc_fixed_format) == 4);
 HEADER_CHECK(encode_result_is_4_bytes, sizeof(smc_encode_result) == 4);
 HEADER_CHECK(decode_result_is_4_bytes, sizeof(smc_decode_result) == 4);
 HEADER_CHECK(value_type_is_4_bytes, sizeof(smc_value_type) == 4);
+HEADER_CHECK(byte_order_is_4_bytes, sizeof(smc_byte_order) == 4);
 HEADER_CHECK(type_constants_are_4_bytes, sizeof(SMC_TYPE_FLT) == 4);
 
 /* The values the library takes, the same in C and C++: a format spells its

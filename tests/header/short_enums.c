@@ -41,6 +41,7 @@ static int check_sizes(void) {
         {"smc_encode_result", sizeof(smc_encode_result)},
         {"smc_decode_result", sizeof(smc_decode_result)},
         {"smc_value_type", sizeof(smc_value_type)},
+        {"smc_byte_order", sizeof(smc_byte_order)},
     };
     int failures = 0;
     size_t i;

@@ -2,8 +2,8 @@
  * also built as strict C99) and the functions must have C linkage, or this
  * does not build. It checks what a wrong build of the module would show
  * first: a negative sp78 (the sign), the largest fpe2 (the top bit and the
- * quarters), the family's parser and encoder, the byte order, and a flt
- * read from its bytes. */
+ * quarters), the family's parser and encoder, the byte order, a flt read
+ * from its bytes, and a ui16 key whose bytes come least significant first. */
 
 #include <smc_format.h>
 
@@ -40,6 +40,17 @@ int main(void) {
             smc_value_decode(type, flt_bytes, sizeof flt_bytes, &value) != SMC_DECODE_OK ||
             value != 30.0) {
             fprintf(stderr, "flt 00 00 F0 41 is not read as 30\n");
+            ++failures;
+        }
+    }
+    {
+        /* B0AV on an M2: 12239 mV as CF 2F, least significant first. */
+        static const uint8_t voltage_bytes[2] = {0xCF, 0x2F};
+        double millivolts = 0;
+        if (smc_value_decode_ordered(SMC_TYPE_UI16, SMC_BYTE_ORDER_LSB_FIRST, voltage_bytes,
+                                     sizeof voltage_bytes, &millivolts) != SMC_DECODE_OK ||
+            millivolts != 12239.0) {
+            fprintf(stderr, "ui16 CF 2F least significant first is not read as 12239\n");
             ++failures;
         }
     }

@@ -1,0 +1,75 @@
+#!/usr/bin/env zsh
+# SPDX-License-Identifier: MIT
+# Drives smc_convert's zsh completion function with words and CURRENT set as
+# zsh's completion system sets them, its builtins (compadd, compset,
+# _describe, _message) replaced by recorders, and checks what it offers; and
+# that its type codes are those `smc_convert formats` lists.
+#
+#   zsh check_zsh.zsh COMPLETION_FILE [SMC_CONVERT [LAUNCHER...]]
+emulate -L zsh
+setopt err_return no_unset
+local completion=$1
+shift
+functions[_smc_convert]=$(<$completion) || exit 1
+
+typeset -ga offered
+compadd() { offered+=(${@[${@[(i)--]} + 1, -1]}) }
+_describe() { local name=${@[-1]}; offered+=(${${(P)name}%%:*}) }
+_message() { offered+=("(${@[-1]})") }
+compset() {
+  [[ $1 == -P && $PREFIX == ${~2}* ]] || return 1
+  PREFIX=${PREFIX#${(M)PREFIX##${~2}}}
+}
+
+local -i failures=0
+# offers 'EXPECTED WORDS' WORD... : completes the last WORD of the line.
+offers() {
+  local expected=$1
+  shift
+  offered=()
+  local -a words
+  words=("$@")
+  local -i CURRENT=$#words
+  local PREFIX=$words[-1]
+  _smc_convert
+  local got=${(j: :)${(o)offered}} want=${(j: :)${(o)${=expected}}}
+  if [[ $got != $want ]]; then
+    print -u2 -r -- "FAIL: '$*|': offered '$got', expected '$want'"
+    failures+=1
+  fi
+}
+
+local types='fp1f fp2e fp3d fp4c fp5b fp6a fp79 fp88 fp97 fpa6 fpb5 fpc4 fpd3 fpe2 fpf1
+sp0f sp1e sp2d sp3c sp4b sp5a sp69 sp78 sp87 sp96 spa5 spb4 spc3 spd2 spe1 spf0
+ui8 ui16 ui32 si8 si16 si32 flag flt ioft'
+
+#      offered                        command line, the cursor on the last word
+offers 'decode encode read formats help' smc_convert ''
+offers '--help -h --version'          smc_convert -
+offers "$types"                       smc_convert decode ''
+offers '--bytes --order --'           smc_convert decode -
+offers '--bytes --clamp --order --'   smc_convert encode --bytes -
+offers 'msb lsb'                      smc_convert encode --bytes --order ''
+offers "$types"                       smc_convert decode --bytes --order lsb ''
+offers "$types"                       smc_convert decode -- -
+offers '(raw value)'                  smc_convert decode sp78 ''
+offers '(decimal value)'              smc_convert encode --clamp flt ''
+offers '--order --keep-going --json'  smc_convert read --json -
+offers '(KEY=msb|lsb)'                smc_convert read --order B0
+offers 'msb lsb'                      smc_convert read --order B0AV=
+offers '--order --keep-going --json'  smc_convert read --order B0AV=lsb -
+offers ''                             smc_convert formats ''
+
+if (( $# )); then
+  local listed=${(j: :)${(f)"$("$@" formats | awk 'NR > 1 { print $1 }')"}}
+  if [[ $listed != ${(j: :)${=types}} ]]; then
+    print -u2 -r -- "FAIL: formats lists '$listed'; the test's types are '$types'"
+    failures+=1
+  fi
+fi
+
+if (( failures )); then
+  print -u2 "$failures completions wrong"
+  exit 1
+fi
+print "every completion as expected"
