@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * _smc_format: the Python module over the smc_format library. Every number
  * comes from the library: the values from its decoders and encoders, and

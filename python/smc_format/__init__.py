@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Raw values of a Mac's System Management Controller in numbers and back.
 
 The SMC holds temperatures, fan speeds, voltages and more as raw bytes of a

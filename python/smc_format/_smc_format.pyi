@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Type hints for smc_format's extension module; the docstrings are the module's own."""
 
 import array

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """A libFuzzer target, through atheris, for the Python module's readers of
 outside input: type codes as text, bytes and numbers, the bytes decode
 reads and the buffers decode_many reads, in every layout it takes.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Times smc_format's decode and decode_many against what a Python user
 writes without it.
 

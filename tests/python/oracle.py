@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """What the tests hold the package to, worked out here from the types'
 layout with exact arithmetic, never through the package."""
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """decode_many over every kind of buffer: the values decode gives, read
 from exactly the memory the buffer covers."""
 

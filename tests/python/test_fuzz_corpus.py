@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The Python fuzz target's starting inputs, replayed through its checks
 (atheris is only needed to fuzz)."""
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The package as users meet it: the conversions of assembled raw values,
 the examples in its docstrings, its type hints and its version."""
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """ValueType: every type of the library, found by code, with what it is."""
 
 import copy

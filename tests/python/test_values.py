@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """decode and encode against exact arithmetic: every raw value of the 16-bit
 and one-byte types, a large sample of the others, in both byte orders."""
 
