@@ -17,7 +17,9 @@ let package = Package(
     ],
     targets: [
         // The C library: smc_format.h is its public header, and its module
-        // map (made by SwiftPM) lets Swift import it.
+        // map (made by SwiftPM) lets Swift import it. SMCFormat's inlinable
+        // code calls it, and SwiftPM lets every package that depends on
+        // SMCFormat import it too, but it is no part of the Swift API.
         .target(
             name: "CSMCFormat",
             path: "smc",
@@ -32,7 +34,8 @@ let package = Package(
         ),
         .testTarget(
             name: "SMCFormatTests",
-            dependencies: ["SMCFormat"],
+            // CSMCFormat for the C library's own version, to compare.
+            dependencies: ["SMCFormat", "CSMCFormat"],
             path: "swift/Tests/SMCFormatTests"
         ),
         // The C++ programs find smc_format.h on their header search path

@@ -15,6 +15,11 @@ import CSMCFormat
 ///     reject(targetRPM)
 /// }
 /// ```
+///
+/// To write a value only when it lies within the type's range, the strict
+/// encodes (``SMCFixedFormat/encodeInRange(_:)-(Double)`` and
+/// ``SMCValueType/encodeInRange(_:order:)-(Double,_)``) say the same in one
+/// call, throwing ``SMCValueError`` for a clamped value or NaN.
 public enum SMCEncoding<Raw> {
     /// The value is one of the type's: `raw` stands for it exactly.
     case exact(Raw)
@@ -28,6 +33,7 @@ public enum SMCEncoding<Raw> {
     case notANumber
 
     /// The raw value, or `nil` for ``notANumber``.
+    @inlinable
     public var raw: Raw? {
         switch self {
         case .exact(let raw), .rounded(let raw), .clamped(let raw): raw
@@ -37,16 +43,17 @@ public enum SMCEncoding<Raw> {
 
     /// The encoding that the C library reported as `result`, with what it
     /// stored in `raw`, for a value of the type whose code is `typeCode`.
-    init(_ result: smc_encode_result, _ raw: Raw, of typeCode: String) {
+    @inlinable
+    init(_ result: smc_encode_result, _ raw: Raw, of typeCode: @autoclosure () -> String) {
         switch result {
         case SMC_ENCODE_EXACT: self = .exact(raw)
         case SMC_ENCODE_ROUNDED: self = .rounded(raw)
         case SMC_ENCODE_CLAMPED: self = .clamped(raw)
         case SMC_ENCODE_NOT_A_NUMBER: self = .notANumber
         // Every SMCFixedFormat and SMCValueType is one the library knows,
-        // and the encoders pass the type's own size.
-        case SMC_ENCODE_BAD_FORMAT, SMC_ENCODE_BAD_SIZE:
-            preconditionFailure("smc_format refused to encode a \(typeCode) value")
+        // and the encoders pass the type's own size and a valid order.
+        case SMC_ENCODE_BAD_FORMAT, SMC_ENCODE_BAD_SIZE, SMC_ENCODE_BAD_ORDER:
+            preconditionFailure("smc_format refused to encode a \(typeCode()) value")
         default:
             preconditionFailure("smc_format gave unknown encode result \(result.rawValue)")
         }
@@ -84,4 +91,20 @@ extension SMCEncoding: CustomStringConvertible {
 func hexadecimal(_ value: some BinaryInteger, digits: Int) -> String {
     let text = String(value, radix: 16, uppercase: true)
     return String(repeating: "0", count: max(0, digits - text.count)) + text
+}
+
+extension SMCEncoding {
+    /// The raw value of an exact or rounded encoding of `value`; a clamped
+    /// one throws with the type's `range`, NaN throws too. Both are taken
+    /// only on the way to an error.
+    @inlinable
+    func inRange(
+        _ value: @autoclosure () -> Double, _ range: @autoclosure () -> ClosedRange<Double>
+    ) throws -> Raw {
+        switch self {
+        case .exact(let raw), .rounded(let raw): return raw
+        case .clamped: throw SMCValueError.clamped(value: value(), range: range())
+        case .notANumber: throw SMCValueError.notANumber
+        }
+    }
 }

@@ -1,7 +1,8 @@
 import CSMCFormat
 
 /// One of the SMC's numeric value types, named by the four-character type
-/// code of a key's information, with the byte order the SMC uses for it.
+/// code of a key's information, with the byte order the SMC usually uses for
+/// it (``byteOrder``).
 ///
 /// | Code | Value | Bytes |
 /// |---|---|---|
@@ -18,6 +19,8 @@ import CSMCFormat
 /// if let type = SMCValueType(fourCharCode: 0x666C_7420) {   // "flt "
 ///     let celsius = try type.decode(buffer.prefix(4))        // 30.0
 /// }
+/// // A key whose bytes come in another order than its type's:
+/// try SMCValueType.ui16.decode([0xCF, 0x2F], order: .leastSignificantFirst)  // 12239
 /// ```
 ///
 /// A value of this type is always one the C library knows: it is made from a
@@ -25,47 +28,67 @@ import CSMCFormat
 /// anything else.
 public struct SMCValueType: Sendable, Hashable {
     /// The type's `smc_value_type`.
-    private let rawValue: smc_value_type
+    @usableFromInline let rawValue: UInt32
+
+    @usableFromInline
+    init(rawValue: UInt32) {
+        self.rawValue = rawValue
+    }
 
     /// `ui8 `: an unsigned 8-bit integer.
-    public static var ui8: SMCValueType { SMCValueType(rawValue: smc_value_type(SMC_TYPE_UI8)) }
+    @inlinable
+    public static var ui8: SMCValueType { SMCValueType(rawValue: UInt32(SMC_TYPE_UI8)) }
 
     /// `ui16`: an unsigned 16-bit integer, most significant byte first.
-    public static var ui16: SMCValueType { SMCValueType(rawValue: smc_value_type(SMC_TYPE_UI16)) }
+    @inlinable
+    public static var ui16: SMCValueType { SMCValueType(rawValue: UInt32(SMC_TYPE_UI16)) }
 
     /// `ui32`: an unsigned 32-bit integer, most significant byte first.
-    public static var ui32: SMCValueType { SMCValueType(rawValue: smc_value_type(SMC_TYPE_UI32)) }
+    @inlinable
+    public static var ui32: SMCValueType { SMCValueType(rawValue: UInt32(SMC_TYPE_UI32)) }
 
     /// `si8 `: a two's-complement 8-bit integer.
-    public static var si8: SMCValueType { SMCValueType(rawValue: smc_value_type(SMC_TYPE_SI8)) }
+    @inlinable
+    public static var si8: SMCValueType { SMCValueType(rawValue: UInt32(SMC_TYPE_SI8)) }
 
     /// `si16`: a two's-complement 16-bit integer, most significant byte first.
-    public static var si16: SMCValueType { SMCValueType(rawValue: smc_value_type(SMC_TYPE_SI16)) }
+    @inlinable
+    public static var si16: SMCValueType { SMCValueType(rawValue: UInt32(SMC_TYPE_SI16)) }
 
     /// `si32`: a two's-complement 32-bit integer, most significant byte first.
-    public static var si32: SMCValueType { SMCValueType(rawValue: smc_value_type(SMC_TYPE_SI32)) }
+    @inlinable
+    public static var si32: SMCValueType { SMCValueType(rawValue: UInt32(SMC_TYPE_SI32)) }
 
     /// `flag`: one byte, 0 or 1 in practice.
-    public static var flag: SMCValueType { SMCValueType(rawValue: smc_value_type(SMC_TYPE_FLAG)) }
+    @inlinable
+    public static var flag: SMCValueType { SMCValueType(rawValue: UInt32(SMC_TYPE_FLAG)) }
 
     /// `flt `: an IEEE 754 binary32 number, least significant byte first.
-    public static var flt: SMCValueType { SMCValueType(rawValue: smc_value_type(SMC_TYPE_FLT)) }
+    @inlinable
+    public static var flt: SMCValueType { SMCValueType(rawValue: UInt32(SMC_TYPE_FLT)) }
 
     /// `ioft`: a two's-complement 64-bit integer over 2^16, least significant
     /// byte first.
-    public static var ioft: SMCValueType { SMCValueType(rawValue: smc_value_type(SMC_TYPE_IOFT)) }
+    @inlinable
+    public static var ioft: SMCValueType { SMCValueType(rawValue: UInt32(SMC_TYPE_IOFT)) }
 }
 
 extension SMCValueType {
     /// The value type of the fixed-point format `format`: two bytes, most
     /// significant first.
+    @inlinable
     public init(_ format: SMCFixedFormat) {
         self.init(rawValue: format.rawValue)
     }
 
+    /// The type's fixed-point format; `nil` for the types that are not one
+    /// of the family (the integers, `flag`, `flt ` and `ioft`).
+    public var fixedFormat: SMCFixedFormat? { SMCFixedFormat(fourCharCode: fourCharCode) }
+
     /// The type whose code is `code`, as the SMC writes it (`"flt "`,
     /// `"ui8 "`, `"sp78"`) or without its trailing blanks (`"flt"`,
-    /// `"ui8"`); `nil` for anything else. Case matters.
+    /// `"ui8"`); `nil` for anything else. Case matters. ``init(parsing:)``
+    /// says why.
     public init?(_ code: String) {
         // The C parser stops at a NUL, so a code holding one would be read
         // short; it is no type.
@@ -73,6 +96,16 @@ extension SMCValueType {
         var type: smc_value_type = 0
         guard code.withCString({ smc_value_type_parse($0, &type) }) != 0 else { return nil }
         self.init(rawValue: type)
+    }
+
+    /// The type whose code is `code`, as ``init(_:)-(String)`` takes it.
+    ///
+    /// - Throws: ``SMCValueError/unknownType(code:)`` for any other code.
+    public init(parsing code: String) throws {
+        guard let type = SMCValueType(code) else {
+            throw SMCValueError.unknownType(code: code)
+        }
+        self = type
     }
 
     /// The type whose 32-bit type code, as the SMC's key information gives it
@@ -86,16 +119,91 @@ extension SMCValueType {
     }
 
     /// The type's code, four characters as the SMC writes them: `"flt "`,
-    /// `"ui8 "`, `"sp78"`.
-    public var code: String {
+    /// `"ui8 "`, `"sp78"`. ``description`` leaves out the trailing blanks.
+    public var code: String { String(cString: cCode) }
+
+    /// The type's code in the library's static storage.
+    private var cCode: UnsafePointer<CChar> {
         guard let code = smc_value_type_code(rawValue) else {
             preconditionFailure("no code for type 0x\(hexadecimal(rawValue, digits: 8))")
         }
-        return String(cString: code)
+        return code
+    }
+
+    /// The type's 32-bit type code, as the SMC's key information gives it:
+    /// the first character in the most significant byte (`0x666C_7420` for
+    /// `flt `).
+    public var fourCharCode: UInt32 {
+        let code = UnsafeRawPointer(cCode).assumingMemoryBound(to: UInt8.self)
+        return (0..<4).reduce(0) { $0 << 8 | UInt32(code[$1]) }
     }
 
     /// The number of bytes a value of the type takes: 1 to 8.
+    @inlinable
     public var size: Int { smc_value_type_size(rawValue) }
+
+    /// The order in which the SMC usually delivers and takes the type's
+    /// bytes: least significant first for `flt ` and `ioft`, most significant
+    /// first for the others (a one-byte type reads the same either way).
+    ///
+    /// It is the order that decode and encode use when given none. On Macs
+    /// with Apple silicon some integer keys come least significant first;
+    /// see ``SMCByteOrder``.
+    public var byteOrder: SMCByteOrder {
+        guard let order = SMCByteOrder(smc_value_type_byte_order(rawValue)) else {
+            preconditionFailure("no byte order for type \(code)")
+        }
+        return order
+    }
+
+    /// Whether the type has negative values: the `spXY` formats, the `si`
+    /// integers, `flt ` and `ioft`.
+    public var isSigned: Bool { range.lowerBound < 0 }
+
+    /// The type's smallest and largest values, exactly: `0.0...255.0` for
+    /// `ui8 `, `-128.0...127.99609375` for `sp78`, `0.0...1.0` for `flag` (as
+    /// it encodes), ±`Float.greatestFiniteMagnitude` for `flt `.
+    ///
+    /// `ioft`'s largest value, 2^47 - 2^-16, is no `Double`; its upper bound
+    /// is the largest `Double` below it, 2^47 - 2^-6, so that for every type
+    /// `range.contains(x)` tells exactly whether a `Double` lies between the
+    /// smallest and the largest value.
+    public var range: ClosedRange<Double> {
+        // The encoders clamp the largest Doubles to the ends; ioft's largest
+        // raw value decodes to the nearest Double, 2^47, which is beyond it.
+        func end(_ beyond: Double) -> Double {
+            var end = rangeEnd(beyond)
+            while case .clamped = encode(end) {
+                end = beyond < 0 ? end.nextUp : end.nextDown
+            }
+            return end
+        }
+        return end(-.greatestFiniteMagnitude)...end(.greatestFiniteMagnitude)
+    }
+
+    /// The value of the raw value that `beyond` clamps to.
+    private func rangeEnd(_ beyond: Double) -> Double {
+        guard case .clamped(let bytes) = encode(beyond), let value = try? decode(bytes) else {
+            preconditionFailure("\(code) does not clamp \(beyond)")
+        }
+        return value
+    }
+
+    /// The difference between two neighbouring values: 2^-Y for the
+    /// fixed-point formats, 1 for the integers and `flag`, 2^-16 for `ioft`;
+    /// `nil` for `flt `, whose values are not evenly spaced.
+    public var resolution: Double? {
+        guard self != .flt else { return nil }
+        // The value of raw value 1.
+        var bytes = [UInt8](repeating: 0, count: size)
+        let stored = bytes.withUnsafeMutableBufferPointer {
+            smc_value_raw_to_bytes(rawValue, 1, $0.baseAddress, $0.count)
+        }
+        guard stored != 0, let resolution = try? decode(bytes) else {
+            preconditionFailure("no raw value 1 for type \(code)")
+        }
+        return resolution
+    }
 
     /// The value that `bytes`, as the SMC delivers them, stand for.
     ///
@@ -103,32 +211,57 @@ extension SMCValueType {
     /// which give the nearest `Double`, ties to even. A `flt` NaN or
     /// infinity decodes to itself.
     ///
-    /// - Parameter bytes: exactly ``size`` bytes, such as an `Array`, or an
-    ///   `ArraySlice` of a larger read buffer.
+    /// ```swift
+    /// try SMCValueType.flt.decode([0x00, 0x00, 0xF0, 0x41])    // 30.0
+    /// try SMCValueType.ui32.decode([0x00, 0x00, 0x03, 0x5F])   // 863
+    /// try SMCValueType.ui16.decode([0xCF, 0x2F], order: .leastSignificantFirst)  // 12239
+    /// ```
+    ///
+    /// - Parameters:
+    ///   - bytes: exactly ``size`` bytes, such as an `Array`, or an
+    ///     `ArraySlice` of a larger read buffer.
+    ///   - order: the order the bytes come in; `nil`, the default, is the
+    ///     type's usual order, ``byteOrder``.
     /// - Throws: ``SMCValueError/wrongSize(expected:actual:)`` when `bytes`
     ///   does not hold ``size`` bytes.
-    public func decode(_ bytes: some Collection<UInt8>) throws -> Double {
-        if let value = try bytes.withContiguousStorageIfAvailable({ try decode(contiguous: $0) }) {
+    @inlinable
+    public func decode(_ bytes: some Collection<UInt8>, order: SMCByteOrder? = nil) throws -> Double
+    {
+        if let value = try bytes.withContiguousStorageIfAvailable({
+            try decode(contiguous: $0, order: order)
+        }) {
             return value
         }
-        return try Array(bytes).withUnsafeBufferPointer { try decode(contiguous: $0) }
+        return try Array(bytes).withUnsafeBufferPointer { try decode(contiguous: $0, order: order) }
     }
 
-    private func decode(contiguous bytes: UnsafeBufferPointer<UInt8>) throws -> Double {
+    @inlinable
+    func decode(contiguous bytes: UnsafeBufferPointer<UInt8>, order: SMCByteOrder?) throws -> Double
+    {
         var value = 0.0
-        switch smc_value_decode(rawValue, bytes.baseAddress, bytes.count, &value) {
-        case SMC_DECODE_OK:
-            return value
+        let result = smc_value_decode_ordered(
+            rawValue, cByteOrder(order), bytes.baseAddress, bytes.count, &value)
+        guard result == SMC_DECODE_OK else {
+            throw decodeError(result, count: bytes.count)
+        }
+        return value
+    }
+
+    /// The error of a decode of `count` bytes that the library refused with
+    /// `result`.
+    @usableFromInline
+    func decodeError(_ result: smc_decode_result, count: Int) -> SMCValueError {
+        switch result {
         case SMC_DECODE_BAD_SIZE:
-            throw SMCValueError.wrongSize(expected: size, actual: bytes.count)
-        case SMC_DECODE_BAD_TYPE:
-            preconditionFailure("smc_value_decode knows no type \(code)")
-        case let result:
-            preconditionFailure("smc_value_decode gave unknown result \(result.rawValue)")
+            return SMCValueError.wrongSize(expected: size, actual: count)
+        case SMC_DECODE_BAD_TYPE, SMC_DECODE_BAD_ORDER:
+            preconditionFailure("smc_value_decode_ordered refused type \(code)")
+        default:
+            preconditionFailure("smc_value_decode_ordered gave unknown result \(result.rawValue)")
         }
     }
 
-    /// The bytes, in the order the SMC takes them, that stand for `value`.
+    /// The bytes, in `order`, that stand for `value`.
     ///
     /// The fixed-point formats, the integers and `ioft` round `value` times
     /// 2^Y (Y is 0 for the integers, 16 for `ioft`) to the nearest integer,
@@ -137,21 +270,105 @@ extension SMCValueType {
     /// clamping finite values beyond the largest `Float` (plus half a unit in
     /// its last place) to it, and holds the infinities.
     ///
+    /// To write a target, ``encodeInRange(_:order:)-(Double,_)`` is the
+    /// safer call: it gives the bytes only when `value` lay within the range.
+    ///
     /// ```swift
     /// SMCValueType.flt.encode(30)    // .exact([0x00, 0x00, 0xF0, 0x41])
     /// SMCValueType.flt.encode(1e39)  // .clamped([0xFF, 0xFF, 0x7F, 0x7F])
+    /// SMCValueType.ui16.encode(12239, order: .leastSignificantFirst)  // .exact([0xCF, 0x2F])
     /// ```
-    public func encode(_ value: Double) -> SMCEncoding<[UInt8]> {
+    ///
+    /// - Parameters:
+    ///   - value: the value to encode.
+    ///   - order: the order the key takes its bytes in; `nil`, the default,
+    ///     is the type's usual order, ``byteOrder``.
+    @inlinable
+    public func encode(_ value: Double, order: SMCByteOrder? = nil) -> SMCEncoding<[UInt8]> {
         var bytes = [UInt8](repeating: 0, count: size)
         let result = bytes.withUnsafeMutableBufferPointer {
-            smc_value_encode(rawValue, value, $0.baseAddress, $0.count)
+            smc_value_encode_ordered(rawValue, cByteOrder(order), value, $0.baseAddress, $0.count)
         }
         return SMCEncoding(result, bytes, of: code)
     }
+
+    /// ``encode(_:order:)-(Double,_)`` of a value of any floating-point type,
+    /// as its exact value would be encoded: `SMCValueType.flt.encode(Float(30))`.
+    @inlinable
+    public func encode<Value: BinaryFloatingPoint>(
+        _ value: Value, order: SMCByteOrder? = nil
+    ) -> SMCEncoding<[UInt8]> {
+        encode(encoderInput(value), order: order)
+    }
+
+    /// ``encode(_:order:)-(Double,_)`` of an integer of any type, as its
+    /// exact value would be encoded (one too large for a `Double` is clamped
+    /// by every type but `flt `, which rounds it to the nearest `Float`).
+    @inlinable
+    public func encode<Value: BinaryInteger>(
+        _ value: Value, order: SMCByteOrder? = nil
+    ) -> SMCEncoding<[UInt8]> {
+        encode(encoderInput(value), order: order)
+    }
+
+    /// The bytes, in `order`, that stand for `value`, only when `value` lies
+    /// within the type's range: exactly, or rounded to the nearest value as
+    /// ``encode(_:order:)-(Double,_)`` rounds. This is the call to write a
+    /// target with.
+    ///
+    /// A value less than half a step beyond an end rounds to that end, and
+    /// is given like any other rounded one; `flt ` holds the infinities,
+    /// which it gives too.
+    ///
+    /// ```swift
+    /// let bytes = try SMCValueType.flt.encodeInRange(3000)  // [0x00, 0x80, 0x3B, 0x45]
+    /// try SMCValueType.ui8.encodeInRange(300)  // throws: outside 0.0 to 255.0
+    /// ```
+    ///
+    /// - Throws: ``SMCValueError/clamped(value:range:)`` when the lenient
+    ///   encode would clamp `value` to an end of the ``range``;
+    ///   ``SMCValueError/notANumber`` for NaN.
+    @inlinable
+    public func encodeInRange(_ value: Double, order: SMCByteOrder? = nil) throws -> [UInt8] {
+        try encode(value, order: order).inRange(value, range)
+    }
+
+    /// ``encodeInRange(_:order:)-(Double,_)`` of a value of any
+    /// floating-point type, as its exact value would be encoded.
+    @inlinable
+    public func encodeInRange<Value: BinaryFloatingPoint>(
+        _ value: Value, order: SMCByteOrder? = nil
+    ) throws -> [UInt8] {
+        try encode(value, order: order).inRange(Double(value), range)
+    }
+
+    /// ``encodeInRange(_:order:)-(Double,_)`` of an integer of any type, as
+    /// its exact value would be encoded.
+    @inlinable
+    public func encodeInRange<Value: BinaryInteger>(
+        _ value: Value, order: SMCByteOrder? = nil
+    ) throws -> [UInt8] {
+        try encode(value, order: order).inRange(Double(value), range)
+    }
+}
+
+extension SMCValueType: CaseIterable {
+    /// The 40 types, in the order `smc_convert formats` lists them: the 31
+    /// fixed-point formats (``SMCFixedFormat/allCases``), then `ui8 `,
+    /// `ui16`, `ui32`, `si8 `, `si16`, `si32`, `flag`, `flt ` and `ioft`.
+    public static let allCases: [SMCValueType] =
+        SMCFixedFormat.allCases.map(SMCValueType.init)
+        + [.ui8, .ui16, .ui32, .si8, .si16, .si32, .flag, .flt, .ioft]
 }
 
 extension SMCValueType: CustomStringConvertible, LosslessStringConvertible {
-    /// The type's code as the SMC writes it, trailing blanks included:
-    /// `"flt "`, `"sp78"`.
-    public var description: String { code }
+    /// The type's code without trailing blanks, as people write it: `"flt"`,
+    /// `"ui8"`, `"sp78"`. ``code`` keeps them.
+    public var description: String {
+        var code = code
+        while code.last == " " {
+            code.removeLast()
+        }
+        return code
+    }
 }

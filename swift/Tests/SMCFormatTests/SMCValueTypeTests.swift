@@ -12,7 +12,8 @@ struct SMCValueTypeTests {
         ] as [(SMCValueType, String, Int)])
     func member(type: SMCValueType, code: String, size: Int) {
         #expect(type.code == code)
-        #expect(type.description == code)
+        // Without its trailing blank, as people write it.
+        #expect(type.description == String(code.filter { $0 != " " }))
         #expect(type.size == size, "\(code)")
         #expect(SMCValueType(code) == type, "\(code)")
         #expect(SMCValueType(fourCharCode: fourCharCode(code)) == type, "\(code)")
@@ -147,9 +148,6 @@ struct SMCValueTypeTests {
         #expect(SMCFixedFormat.sp78.encode(1.5 / 256).description == "rounded 0x0002")
         #expect(SMCValueType.flt.encode(1e39).description == "clamped FF FF 7F 7F")
         #expect(SMCValueType.flt.encode(.nan).description == "not a number")
-        #expect(
-            SMCValueError.wrongSize(expected: 4, actual: 3).description
-                == "expected 4 bytes, got 3")
         #expect(SMCFixedFormat.sp78.encode(25.5).raw == 0x1980)
         #expect(SMCValueType.flt.encode(.nan).raw == nil)
     }

@@ -46,4 +46,29 @@ do {
     check("ui32 of two bytes", error as? SMCValueError, .wrongSize(expected: 4, actual: 2))
 }
 
+// A key whose bytes come least significant first, as B0AV on an M2.
+check(
+    "ui16 CF 2F lsb", try? SMCValueType.ui16.decode([0xCF, 0x2F], order: .leastSignificantFirst),
+    12239)
+check("ui16 order", SMCValueType.ui16.byteOrder, .mostSignificantFirst)
+
+// A fan target as a fan controller writes it: only within the range.
+check("fpe2 strict 2500", try? SMCFixedFormat.fpe2.encodeInRange(2500), 0x2710)
+check(
+    "flt strict 3000", try? SMCValueType.flt.encodeInRange(Float(3000)), [0x00, 0x80, 0x3B, 0x45])
+do {
+    _ = try SMCFixedFormat.fpe2.encodeInRange(20000)
+    check("fpe2 strict 20000", "encoded", "an error")
+} catch {
+    check("fpe2 strict 20000", "\(error)", "20000.0 is outside the range 0.0 to 16383.75.")
+}
+
+// The two types, one from the other, and a round trip through Float.
+let sp78 = SMCFixedFormat.sp78
+check("sp78 round trip", sp78.encode(sp78.decode(0xF600)), .exact(0xF600))
+check("flt has no format", SMCValueType.flt.fixedFormat, nil)
+check("sp78's format", SMCValueType(sp78).fixedFormat, sp78)
+check("\"\\(flt)\"", "\(SMCValueType.flt)", "flt")
+check("version", smcFormatVersion.split(separator: ".").count, 3)
+
 exit(failures == 0 ? 0 : 1)

@@ -1,0 +1,1015 @@
+/* SPDX-License-Identifier: MIT */
+/*
+ * _smc_format: the Python module over the smc_format library. Every number
+ * comes from the library: the values from its decoders and encoders, and
+ * each type's size, order, range and resolution from its functions too. This
+ * file only moves Python objects in and out, and says what went wrong.
+ *
+ * Built against the stable ABI from Python 3.11 on (the first limited API
+ * with the buffer protocol); against the full API for 3.9 and 3.10.
+ */
+#define PY_SSIZE_T_CLEAN
+#include <Python.h>
+
+#include <float.h>
+#include <stdint.h>
+#include <string.h>
+
+#include "smc_format.h"
+
+/* ------------------------------------------------------------------------
+ * ValueType objects: one per type of the library, made when the module is
+ * imported and never freed, so that ValueType("flt") is ValueType.FLT.
+ */
+
+typedef struct {
+    PyObject ob_base; /* what PyObject_HEAD declares */
+    smc_value_type type;
+    Py_ssize_t size;
+    smc_byte_order order;
+    int is_fixed; /* a format of the 16-bit family */
+    smc_fixed_format format;
+    double lowest;
+    double highest;
+    double resolution;
+    int has_resolution;
+    PyObject *code;  /* "flt ", as the SMC writes it */
+    PyObject *label; /* "flt", for messages */
+    PyObject *name;  /* "FLT", the constant's name */
+} ValueTypeObject;
+
+enum { TYPE_COUNT_MAX = 64, CHUNK_VALUES = 1024, RELEASE_GIL_VALUES = 65536 };
+
+static PyObject *value_type_class;
+static ValueTypeObject *value_types[TYPE_COUNT_MAX];
+static Py_ssize_t value_type_count;
+static PyObject *float_array_template; /* array.array('f', [0.0]) */
+
+static ValueTypeObject *find_type(smc_value_type type) {
+    for (Py_ssize_t i = 0; i < value_type_count; ++i) {
+        if (value_types[i]->type == type) {
+            return value_types[i];
+        }
+    }
+    return NULL;
+}
+
+/* Sets TypeError "<what> must be <expected>, not <type name>". */
+static void type_error(const char *what, const char *expected, PyObject *got) {
+    PyObject *name = PyObject_GetAttrString((PyObject *)Py_TYPE(got), "__name__");
+    if (name != NULL) {
+        PyErr_Format(PyExc_TypeError, "%s must be %s, not %S", what, expected, name);
+        Py_DECREF(name);
+    }
+}
+
+/* The type that a code names (str or bytes, with or without its trailing
+ * blanks), borrowed; NULL with ValueError for no type. */
+static ValueTypeObject *type_from_code(PyObject *code) {
+    const char *text = NULL;
+    Py_ssize_t length = 0;
+    if (PyUnicode_Check(code)) {
+        text = PyUnicode_AsUTF8AndSize(code, &length);
+        if (text == NULL) {
+            return NULL;
+        }
+    } else if (PyBytes_Check(code)) {
+        char *bytes = NULL;
+        if (PyBytes_AsStringAndSize(code, &bytes, &length) < 0) {
+            return NULL;
+        }
+        text = bytes;
+    } else {
+        type_error("a type code", "str or bytes", code);
+        return NULL;
+    }
+    smc_value_type type = 0;
+    ValueTypeObject *found = NULL;
+    /* The library reads up to a NUL: a code with one inside is none. */
+    if ((size_t)length == strlen(text) && smc_value_type_parse(text, &type) != 0) {
+        found = find_type(type);
+    }
+    if (found == NULL) {
+        PyErr_Format(PyExc_ValueError, "unknown type code %R", code);
+    }
+    return found;
+}
+
+/* A ValueType or a code, as the functions take them; borrowed. */
+static ValueTypeObject *as_value_type(PyObject *object) {
+    if (Py_TYPE(object) == (PyTypeObject *)value_type_class) {
+        return (ValueTypeObject *)object;
+    }
+    if (PyUnicode_Check(object) || PyBytes_Check(object)) {
+        return type_from_code(object);
+    }
+    type_error("type", "a ValueType or a type code", object);
+    return NULL;
+}
+
+static PyObject *value_type_new(PyTypeObject *cls, PyObject *args, PyObject *kwargs) {
+    (void)cls;
+    if ((kwargs != NULL && PyDict_Size(kwargs) != 0) || PyTuple_Size(args) != 1) {
+        PyErr_SetString(PyExc_TypeError, "ValueType() takes one argument, a type code");
+        return NULL;
+    }
+    PyObject *code = PyTuple_GetItem(args, 0);
+    if (code == NULL) {
+        return NULL;
+    }
+    ValueTypeObject *found = Py_TYPE(code) == (PyTypeObject *)value_type_class
+                                 ? (ValueTypeObject *)code
+                                 : type_from_code(code);
+    Py_XINCREF((PyObject *)found);
+    return (PyObject *)found;
+}
+
+static void value_type_dealloc(PyObject *self) {
+    ValueTypeObject *value_type = (ValueTypeObject *)self;
+    PyTypeObject *cls = Py_TYPE(self);
+    Py_XDECREF(value_type->code);
+    Py_XDECREF(value_type->label);
+    Py_XDECREF(value_type->name);
+    freefunc free_object = (freefunc)PyType_GetSlot(cls, Py_tp_free);
+    free_object(self);
+    Py_DECREF(cls);
+}
+
+static PyObject *value_type_repr(PyObject *self) {
+    return PyUnicode_FromFormat("ValueType(%R)", ((ValueTypeObject *)self)->code);
+}
+
+static PyObject *value_type_str(PyObject *self) {
+    PyObject *code = ((ValueTypeObject *)self)->code;
+    Py_INCREF(code);
+    return code;
+}
+
+static Py_hash_t value_type_hash(PyObject *self) {
+    return (Py_hash_t)((ValueTypeObject *)self)->type;
+}
+
+/* Ordered by the library's value of the type: the fp formats, the sp
+ * formats, then the others by their four-character code. */
+static PyObject *value_type_richcompare(PyObject *self, PyObject *other, int op) {
+    if (Py_TYPE(other) != (PyTypeObject *)value_type_class) {
+        Py_RETURN_NOTIMPLEMENTED;
+    }
+    smc_value_type a = ((ValueTypeObject *)self)->type;
+    smc_value_type b = ((ValueTypeObject *)other)->type;
+    int result = 0;
+    switch (op) {
+    case Py_LT:
+        result = a < b;
+        break;
+    case Py_LE:
+        result = a <= b;
+        break;
+    case Py_EQ:
+        result = a == b;
+        break;
+    case Py_NE:
+        result = a != b;
+        break;
+    case Py_GT:
+        result = a > b;
+        break;
+    case Py_GE:
+        result = a >= b;
+        break;
+    default:
+        Py_RETURN_NOTIMPLEMENTED;
+    }
+    return PyBool_FromLong(result);
+}
+
+static PyObject *get_code(PyObject *self, void *closure) {
+    (void)closure;
+    return value_type_str(self);
+}
+
+static PyObject *get_name(PyObject *self, void *closure) {
+    (void)closure;
+    PyObject *name = ((ValueTypeObject *)self)->name;
+    Py_INCREF(name);
+    return name;
+}
+
+static PyObject *get_fourcc(PyObject *self, void *closure) {
+    (void)closure;
+    const char *code = smc_value_type_code(((ValueTypeObject *)self)->type);
+    uint32_t fourcc = 0;
+    for (int i = 0; i < 4; ++i) {
+        fourcc = fourcc << 8 | (unsigned char)code[i];
+    }
+    return PyLong_FromUnsignedLong(fourcc);
+}
+
+static PyObject *get_size(PyObject *self, void *closure) {
+    (void)closure;
+    return PyLong_FromSsize_t(((ValueTypeObject *)self)->size);
+}
+
+static PyObject *order_name(smc_byte_order order) {
+    return PyUnicode_FromString(order == SMC_BYTE_ORDER_LSB_FIRST ? "lsb" : "msb");
+}
+
+static PyObject *get_byte_order(PyObject *self, void *closure) {
+    (void)closure;
+    return order_name(((ValueTypeObject *)self)->order);
+}
+
+static PyObject *get_is_signed(PyObject *self, void *closure) {
+    (void)closure;
+    return PyBool_FromLong(((ValueTypeObject *)self)->lowest < 0);
+}
+
+static PyObject *get_min(PyObject *self, void *closure) {
+    (void)closure;
+    return PyFloat_FromDouble(((ValueTypeObject *)self)->lowest);
+}
+
+static PyObject *get_max(PyObject *self, void *closure) {
+    (void)closure;
+    return PyFloat_FromDouble(((ValueTypeObject *)self)->highest);
+}
+
+static PyObject *get_range(PyObject *self, void *closure) {
+    (void)closure;
+    const ValueTypeObject *value_type = (const ValueTypeObject *)self;
+    return Py_BuildValue("(dd)", value_type->lowest, value_type->highest);
+}
+
+static PyObject *get_resolution(PyObject *self, void *closure) {
+    (void)closure;
+    const ValueTypeObject *value_type = (const ValueTypeObject *)self;
+    if (!value_type->has_resolution) {
+        Py_RETURN_NONE;
+    }
+    return PyFloat_FromDouble(value_type->resolution);
+}
+
+static PyObject *get_is_fixed(PyObject *self, void *closure) {
+    (void)closure;
+    return PyBool_FromLong(((ValueTypeObject *)self)->is_fixed);
+}
+
+static PyGetSetDef value_type_getset[] = {
+    {"code", get_code, NULL,
+     "The four-character code as the SMC writes it.\n\n>>> ValueType.FLT.code\n'flt '", NULL},
+    {"name", get_name, NULL,
+     "The name of the type's constant in ValueType.\n\n>>> ValueType('ui8').name\n'UI8'", NULL},
+    {"fourcc", get_fourcc, NULL,
+     "The code as one 32-bit number, its first character in the most significant byte, as "
+     "the SMC's key information gives it.\n\n>>> hex(ValueType.FLT.fourcc)\n'0x666c7420'",
+     NULL},
+    {"size", get_size, NULL, "The number of bytes a value takes.\n\n>>> ValueType.IOFT.size\n8",
+     NULL},
+    {"byte_order", get_byte_order, NULL,
+     "The order in which the SMC delivers the bytes: 'msb' (most significant first; one-byte "
+     "types too) or 'lsb'.\n\n>>> ValueType.SP78.byte_order, ValueType.FLT.byte_order\n('msb', "
+     "'lsb')",
+     NULL},
+    {"is_signed", get_is_signed, NULL,
+     "Whether the type has negative values.\n\n>>> ValueType.SP78.is_signed, "
+     "ValueType.FPE2.is_signed\n(True, False)",
+     NULL},
+    {"min", get_min, NULL, "The lowest value, exactly.\n\n>>> ValueType.SP78.min\n-128.0", NULL},
+    {"max", get_max, NULL,
+     "The highest value: exactly, but for ioft, whose highest value 2**47 - 2**-16 is no "
+     "Python float; its max is the highest float that ioft holds, 2**47 - 2**-6. encode() "
+     "takes every value from min to max without clamping.\n\n>>> ValueType.SP78.max\n"
+     "127.99609375",
+     NULL},
+    {"range", get_range, NULL, "(min, max).\n\n>>> ValueType.FPE2.range\n(0.0, 16383.75)", NULL},
+    {"resolution", get_resolution, NULL,
+     "The step between neighbouring values; None for flt, whose step varies.\n\n"
+     ">>> ValueType.SP78.resolution\n0.00390625",
+     NULL},
+    {"is_fixed", get_is_fixed, NULL,
+     "Whether the type is a 16-bit fixed-point format (fpXY, spXY), which decode_many "
+     "takes.\n\n>>> ValueType.SP78.is_fixed, ValueType.SI16.is_fixed\n(True, False)",
+     NULL},
+    {NULL, NULL, NULL, NULL, NULL},
+};
+
+static PyObject *value_type_from_fourcc(PyObject *cls, PyObject *code) {
+    (void)cls;
+    PyObject *index = PyNumber_Index(code);
+    if (index == NULL) {
+        return NULL;
+    }
+    int overflow = 0;
+    long long number = PyLong_AsLongLongAndOverflow(index, &overflow);
+    Py_DECREF(index);
+    if (number == -1 && PyErr_Occurred()) {
+        return NULL;
+    }
+    smc_value_type type = 0;
+    ValueTypeObject *found = NULL;
+    if (overflow == 0 && number >= 0 && number <= 0xFFFFFFFFLL &&
+        smc_value_type_from_fourcc((uint32_t)number, &type) != 0) {
+        found = find_type(type);
+    }
+    if (found == NULL) {
+        PyErr_Format(PyExc_ValueError, "unknown type code %R", code);
+        return NULL;
+    }
+    Py_INCREF((PyObject *)found);
+    return (PyObject *)found;
+}
+
+static PyObject *value_type_reduce(PyObject *self, PyObject *unused) {
+    (void)unused;
+    return Py_BuildValue("(O(O))", value_type_class, ((ValueTypeObject *)self)->code);
+}
+
+static PyMethodDef value_type_methods[] = {
+    {"from_fourcc", value_type_from_fourcc, METH_O | METH_CLASS,
+     "from_fourcc(code, /)\n--\n\n"
+     "The type of a 32-bit code as the SMC's key information gives it, its first character "
+     "in the most significant byte. ValueError for no type.\n\n"
+     ">>> ValueType.from_fourcc(0x666C7420)\nValueType('flt ')"},
+    {"__reduce__", value_type_reduce, METH_NOARGS, NULL},
+    {NULL, NULL, 0, NULL},
+};
+
+static const char value_type_doc[] =
+    "ValueType(code, /)\n--\n\n"
+    "A numeric type of the SMC: the 16-bit fixed-point formats fpXY and spXY, ui8, ui16, "
+    "ui32, si8, si16, si32, flag, flt and ioft. One object a type: each is a constant "
+    "(ValueType.SP78, ValueType.FLT, ...), and ValueType(code) gives the same object, from "
+    "the code as the SMC writes it or without its trailing blanks, as str or bytes. Case "
+    "matters; ValueError for no type.\n\n"
+    ">>> ValueType('flt') is ValueType.FLT\nTrue\n"
+    ">>> ValueType.SP78\nValueType('sp78')\n"
+    ">>> ValueType.SP78.size, ValueType.SP78.range, ValueType.SP78.resolution\n"
+    "(2, (-128.0, 127.99609375), 0.00390625)";
+
+static PyType_Slot value_type_slots[] = {
+    {Py_tp_doc, (void *)value_type_doc},
+    {Py_tp_new, (void *)value_type_new},
+    {Py_tp_dealloc, (void *)value_type_dealloc},
+    {Py_tp_repr, (void *)value_type_repr},
+    {Py_tp_str, (void *)value_type_str},
+    {Py_tp_hash, (void *)value_type_hash},
+    {Py_tp_richcompare, (void *)value_type_richcompare},
+    {Py_tp_getset, value_type_getset},
+    {Py_tp_methods, value_type_methods},
+    {0, NULL},
+};
+
+static PyType_Spec value_type_spec = {
+    "smc_format.ValueType", sizeof(ValueTypeObject), 0, Py_TPFLAGS_DEFAULT, value_type_slots,
+};
+
+/* The next double towards zero from a positive finite one. */
+static double next_below(double value) {
+    uint64_t bits = 0;
+    memcpy(&bits, &value, sizeof bits);
+    --bits;
+    memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+/* Fills in what the library says of `type`: its size and order, its range
+ * as the values of the raw ends that its encoder clamps to, and its
+ * resolution as the value of raw 1 where every value is a multiple of it. */
+static int describe_type(ValueTypeObject *value_type, smc_value_type type) {
+    const char *code = smc_value_type_code(type);
+    const size_t size = smc_value_type_size(type);
+    uint8_t bytes[SMC_VALUE_MAX_SIZE];
+    double lowest = 0;
+    double highest = 0;
+    double step = 0;
+    uint64_t raw_highest = 0;
+    if (code == NULL || size == 0 || size > sizeof bytes ||
+        smc_value_encode(type, -DBL_MAX, bytes, size) != SMC_ENCODE_CLAMPED ||
+        smc_value_decode(type, bytes, size, &lowest) != SMC_DECODE_OK ||
+        smc_value_encode(type, DBL_MAX, bytes, size) != SMC_ENCODE_CLAMPED ||
+        smc_value_decode(type, bytes, size, &highest) != SMC_DECODE_OK ||
+        smc_value_raw_from_bytes(type, bytes, size, &raw_highest) == 0 ||
+        smc_value_raw_to_bytes(type, 1, bytes, size) == 0 ||
+        smc_value_decode(type, bytes, size, &step) != SMC_DECODE_OK) {
+        PyErr_Format(PyExc_SystemError, "the library does not describe type %s",
+                     code != NULL ? code : "?");
+        return -1;
+    }
+    value_type->type = type;
+    value_type->size = (Py_ssize_t)size;
+    value_type->order = smc_value_type_byte_order(type);
+    value_type->is_fixed = smc_fixed_format_parse(code, &value_type->format);
+    value_type->lowest = lowest;
+    value_type->has_resolution = (double)raw_highest * step == highest;
+    value_type->resolution = step;
+    /* The nearest double to a highest value that no double is lies beyond
+     * it, where the encoder would clamp. */
+    if (highest > 0 && smc_value_encode(type, highest, NULL, size) == SMC_ENCODE_CLAMPED) {
+        highest = next_below(highest);
+    }
+    value_type->highest = highest;
+
+    size_t length = strlen(code);
+    while (length > 0 && code[length - 1] == ' ') {
+        --length;
+    }
+    char name[SMC_VALUE_MAX_SIZE + 1] = {0};
+    for (size_t i = 0; i < length && i < sizeof name - 1; ++i) {
+        const char c = code[i];
+        name[i] = (char)(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    }
+    value_type->code = PyUnicode_FromString(code);
+    value_type->label = PyUnicode_FromStringAndSize(code, (Py_ssize_t)length);
+    value_type->name = PyUnicode_FromString(name);
+    if (value_type->code == NULL || value_type->label == NULL || value_type->name == NULL) {
+        return -1;
+    }
+    return 0;
+}
+
+static int add_value_type(smc_value_type type) {
+    if (value_type_count == TYPE_COUNT_MAX) {
+        PyErr_SetString(PyExc_SystemError, "more value types than the module has room for");
+        return -1;
+    }
+    allocfunc allocate = (allocfunc)PyType_GetSlot((PyTypeObject *)value_type_class, Py_tp_alloc);
+    ValueTypeObject *value_type = (ValueTypeObject *)allocate((PyTypeObject *)value_type_class, 0);
+    if (value_type == NULL) {
+        return -1;
+    }
+    if (describe_type(value_type, type) < 0 ||
+        PyObject_SetAttr(value_type_class, value_type->name, (PyObject *)value_type) < 0) {
+        Py_DECREF(value_type);
+        return -1;
+    }
+    value_types[value_type_count++] = value_type;
+    return 0;
+}
+
+/* Every type of the library: the family in the header's order, found by
+ * asking the library which codes fpXY and spXY are formats, then the
+ * others. */
+static int add_value_types(void) {
+    static const char digits[] = "0123456789abcdef";
+    static const char *const families[] = {"fp", "sp"};
+    for (size_t family = 0; family < 2; ++family) {
+        for (size_t x = 0; x < 16; ++x) {
+            for (size_t y = 0; y < 16; ++y) {
+                const char code[5] = {families[family][0], families[family][1], digits[x],
+                                      digits[y], '\0'};
+                smc_value_type type = 0;
+                if (smc_value_type_parse(code, &type) != 0 && add_value_type(type) < 0) {
+                    return -1;
+                }
+            }
+        }
+    }
+    static const smc_value_type others[] = {
+        SMC_TYPE_UI8,  SMC_TYPE_UI16, SMC_TYPE_UI32, SMC_TYPE_SI8,  SMC_TYPE_SI16,
+        SMC_TYPE_SI32, SMC_TYPE_FLAG, SMC_TYPE_FLT,  SMC_TYPE_IOFT,
+    };
+    for (size_t i = 0; i < sizeof others / sizeof others[0]; ++i) {
+        if (add_value_type(others[i]) < 0) {
+            return -1;
+        }
+    }
+    return 0;
+}
+
+/* ------------------------------------------------------------------------
+ * Arguments.
+ */
+
+/* Fills slots[0..count) from the positional arguments and the keywords
+ * names[positional_only..count); slots that nothing gives stay NULL. The
+ * first `required` must be given. */
+static int parse_arguments(const char *function, PyObject *const *args, Py_ssize_t nargs,
+                           PyObject *kwnames, const char *const *names, Py_ssize_t required,
+                           Py_ssize_t positional_only, Py_ssize_t count, PyObject **slots) {
+    if (nargs > count) {
+        PyErr_Format(PyExc_TypeError, "%s() takes at most %zd arguments (%zd given)", function,
+                     count, nargs);
+        return -1;
+    }
+    for (Py_ssize_t i = 0; i < nargs; ++i) {
+        slots[i] = args[i];
+    }
+    const Py_ssize_t keywords = kwnames != NULL ? PyTuple_Size(kwnames) : 0;
+    for (Py_ssize_t k = 0; k < keywords; ++k) {
+        PyObject *keyword = PyTuple_GetItem(kwnames, k);
+        Py_ssize_t slot = positional_only;
+        while (slot < count && PyUnicode_CompareWithASCIIString(keyword, names[slot]) != 0) {
+            ++slot;
+        }
+        if (slot == count) {
+            PyErr_Format(PyExc_TypeError, "%s() got an unexpected keyword argument %R", function,
+                         keyword);
+            return -1;
+        }
+        if (slots[slot] != NULL) {
+            PyErr_Format(PyExc_TypeError, "%s() got multiple values for argument '%s'", function,
+                         names[slot]);
+            return -1;
+        }
+        slots[slot] = args[nargs + k];
+    }
+    for (Py_ssize_t i = 0; i < required; ++i) {
+        if (slots[i] == NULL) {
+            PyErr_Format(PyExc_TypeError, "%s() missing required argument '%s'", function,
+                         names[i]);
+            return -1;
+        }
+    }
+    return 0;
+}
+
+static int parse_order(PyObject *object, smc_byte_order *order) {
+    if (object == NULL || object == Py_None) {
+        *order = SMC_BYTE_ORDER_OF_TYPE;
+        return 0;
+    }
+    if (PyUnicode_Check(object)) {
+        if (PyUnicode_CompareWithASCIIString(object, "msb") == 0) {
+            *order = SMC_BYTE_ORDER_MSB_FIRST;
+            return 0;
+        }
+        if (PyUnicode_CompareWithASCIIString(object, "lsb") == 0) {
+            *order = SMC_BYTE_ORDER_LSB_FIRST;
+            return 0;
+        }
+    }
+    PyErr_Format(PyExc_ValueError, "order must be 'msb', 'lsb' or None, not %R", object);
+    return -1;
+}
+
+/* The bytes of `data`, any contiguous buffer of single bytes; *view is
+ * filled in (and must be released) unless data is bytes. */
+static int get_bytes(PyObject *data, Py_buffer *view, int *has_view, const uint8_t **bytes,
+                     Py_ssize_t *size) {
+    if (PyBytes_Check(data)) {
+        char *text = NULL;
+        if (PyBytes_AsStringAndSize(data, &text, size) < 0) {
+            return -1;
+        }
+        *bytes = (const uint8_t *)text;
+        return 0;
+    }
+    if (PyObject_GetBuffer(data, view, PyBUF_ND | PyBUF_FORMAT) < 0) {
+        return -1;
+    }
+    *has_view = 1;
+    if (view->itemsize != 1) {
+        PyErr_Format(PyExc_TypeError,
+                     "data must be bytes as the SMC delivers them, not a buffer of format '%s' "
+                     "(decode_many() takes raw 16-bit values)",
+                     view->format != NULL ? view->format : "?");
+        return -1;
+    }
+    *bytes = (const uint8_t *)view->buf;
+    *size = view->len;
+    return 0;
+}
+
+/* ------------------------------------------------------------------------
+ * The functions.
+ */
+
+static PyObject *decode(PyObject *module, PyObject *const *args, Py_ssize_t nargs,
+                        PyObject *kwnames) {
+    (void)module;
+    static const char *const names[] = {"type", "data", "order"};
+    PyObject *slots[3] = {NULL, NULL, NULL};
+    if (nargs == 2 && kwnames == NULL) {
+        slots[0] = args[0];
+        slots[1] = args[1];
+    } else if (parse_arguments("decode", args, nargs, kwnames, names, 2, 2, 3, slots) < 0) {
+        return NULL;
+    }
+    const ValueTypeObject *value_type = as_value_type(slots[0]);
+    smc_byte_order order = SMC_BYTE_ORDER_OF_TYPE;
+    if (value_type == NULL || parse_order(slots[2], &order) < 0) {
+        return NULL;
+    }
+    Py_buffer view;
+    int has_view = 0;
+    const uint8_t *bytes = NULL;
+    Py_ssize_t size = 0;
+    double value = 0;
+    smc_decode_result result = SMC_DECODE_BAD_SIZE;
+    if (get_bytes(slots[1], &view, &has_view, &bytes, &size) == 0) {
+        result = smc_value_decode_ordered(value_type->type, order, bytes, (size_t)size, &value);
+    }
+    if (has_view) {
+        PyBuffer_Release(&view);
+    }
+    if (PyErr_Occurred()) {
+        return NULL;
+    }
+    switch (result) {
+    case SMC_DECODE_OK:
+        return PyFloat_FromDouble(value);
+    case SMC_DECODE_BAD_SIZE:
+        PyErr_Format(PyExc_ValueError, "%U takes %zd bytes, got %zd", value_type->label,
+                     value_type->size, size);
+        return NULL;
+    default:
+        PyErr_SetString(PyExc_SystemError, "the library refused a known type and order");
+    }
+    return NULL;
+}
+
+/* `value` as a double; an integer beyond every double is the largest
+ * double of its sign, which every type clamps. Returns 1 for such an
+ * integer, 0 for any other number. */
+static int as_double(PyObject *value, double *number) {
+    if (PyFloat_Check(value)) {
+        *number = PyFloat_AsDouble(value);
+        return 0;
+    }
+    *number = PyFloat_AsDouble(value);
+    if (*number != -1.0 || PyErr_Occurred() == NULL) {
+        return 0;
+    }
+    if (!PyLong_Check(value) || !PyErr_ExceptionMatches(PyExc_OverflowError)) {
+        return -1;
+    }
+    PyErr_Clear();
+    PyObject *zero = PyLong_FromLong(0);
+    if (zero == NULL) {
+        return -1;
+    }
+    const int negative = PyObject_RichCompareBool(value, zero, Py_LT);
+    Py_DECREF(zero);
+    if (negative < 0) {
+        return -1;
+    }
+    *number = negative != 0 ? -DBL_MAX : DBL_MAX;
+    return 1;
+}
+
+/* OverflowError for a value outside the range of `value_type`; a NULL
+ * value is an integer too large to show. */
+static void out_of_range(PyObject *value, const ValueTypeObject *value_type) {
+    PyObject *lowest = PyFloat_FromDouble(value_type->lowest);
+    PyObject *highest = PyFloat_FromDouble(value_type->highest);
+    PyObject *shown = value != NULL ? PyObject_Repr(value)
+                                    : PyUnicode_FromString("an integer beyond every float");
+    if (lowest != NULL && highest != NULL && shown != NULL) {
+        PyErr_Format(PyExc_OverflowError,
+                     "%U is outside the range of %U, %R to %R (clamp=True stores the nearest "
+                     "end)",
+                     shown, value_type->label, lowest, highest);
+    }
+    Py_XDECREF(shown);
+    Py_XDECREF(lowest);
+    Py_XDECREF(highest);
+}
+
+static PyObject *encode(PyObject *module, PyObject *const *args, Py_ssize_t nargs,
+                        PyObject *kwnames) {
+    (void)module;
+    static const char *const names[] = {"type", "value", "order", "clamp"};
+    PyObject *slots[4] = {NULL, NULL, NULL, NULL};
+    if (nargs == 2 && kwnames == NULL) {
+        slots[0] = args[0];
+        slots[1] = args[1];
+    } else if (parse_arguments("encode", args, nargs, kwnames, names, 2, 2, 4, slots) < 0) {
+        return NULL;
+    }
+    const ValueTypeObject *value_type = as_value_type(slots[0]);
+    smc_byte_order order = SMC_BYTE_ORDER_OF_TYPE;
+    if (value_type == NULL || parse_order(slots[2], &order) < 0) {
+        return NULL;
+    }
+    int clamp = 0;
+    if (slots[3] != NULL && (clamp = PyObject_IsTrue(slots[3])) < 0) {
+        return NULL;
+    }
+    double value = 0;
+    const int huge = as_double(slots[1], &value);
+    if (huge < 0) {
+        return NULL;
+    }
+    uint8_t bytes[SMC_VALUE_MAX_SIZE];
+    switch (
+        smc_value_encode_ordered(value_type->type, order, value, bytes, (size_t)value_type->size)) {
+    case SMC_ENCODE_CLAMPED:
+        if (clamp == 0) {
+            out_of_range(huge != 0 ? NULL : slots[1], value_type);
+            return NULL;
+        }
+        return PyBytes_FromStringAndSize((const char *)bytes, value_type->size);
+    case SMC_ENCODE_EXACT:
+    case SMC_ENCODE_ROUNDED:
+        return PyBytes_FromStringAndSize((const char *)bytes, value_type->size);
+    case SMC_ENCODE_NOT_A_NUMBER:
+        PyErr_Format(PyExc_ValueError, "NaN has no %U value", value_type->label);
+        return NULL;
+    default:
+        PyErr_SetString(PyExc_SystemError, "the library refused a known type and order");
+    }
+    return NULL;
+}
+
+/* How decode_many finds each raw value in a buffer. */
+typedef enum {
+    RAW_NATIVE,    /* uint16 in this machine's order */
+    RAW_MSB_FIRST, /* two bytes, most significant first */
+    RAW_LSB_FIRST  /* two bytes, least significant first */
+} raw_layout;
+
+/* The 16 bits of item `index` (of itemsize 2), or of items 2 * index and
+ * 2 * index + 1 (of itemsize 1), at `stride` bytes from one item to the
+ * next. */
+static uint16_t raw_at(const char *base, Py_ssize_t stride, Py_ssize_t itemsize, raw_layout layout,
+                       Py_ssize_t index) {
+    uint8_t pair[2];
+    if (itemsize == 1) {
+        pair[0] = (uint8_t)base[2 * index * stride];
+        pair[1] = (uint8_t)base[(2 * index + 1) * stride];
+    } else {
+        memcpy(pair, base + index * stride, sizeof pair);
+    }
+    if (layout == RAW_MSB_FIRST) {
+        return smc_raw_from_bytes(pair);
+    }
+    if (layout == RAW_LSB_FIRST) {
+        uint64_t raw = 0;
+        smc_value_raw_from_bytes_ordered(SMC_TYPE_UI16, SMC_BYTE_ORDER_LSB_FIRST, pair, sizeof pair,
+                                         &raw);
+        return (uint16_t)raw;
+    }
+    uint16_t raw = 0;
+    memcpy(&raw, pair, sizeof raw);
+    return raw;
+}
+
+/* The layout of a buffer's items from its struct format, or -1 with
+ * TypeError for a format decode_many does not read. */
+static int layout_of(const Py_buffer *view, raw_layout *layout) {
+    const char *format = view->format != NULL ? view->format : "B";
+    char order = '@';
+    if (format[0] != '\0' && strchr("@=<>!", format[0]) != NULL) {
+        order = *format++;
+    }
+    if (view->itemsize == 1 &&
+        (strcmp(format, "B") == 0 || strcmp(format, "b") == 0 || strcmp(format, "c") == 0)) {
+        *layout = RAW_MSB_FIRST;
+        return 0;
+    }
+    if (view->itemsize == 2 && strcmp(format, "H") == 0) {
+        const int little = PY_LITTLE_ENDIAN;
+        if (order == '@' || order == '=' || (order == '<') == little) {
+            *layout = RAW_NATIVE;
+        } else {
+            *layout = order == '<' ? RAW_LSB_FIRST : RAW_MSB_FIRST;
+        }
+        return 0;
+    }
+    PyErr_Format(PyExc_TypeError,
+                 "decode_many() takes bytes as the SMC delivers them (format 'B') or raw "
+                 "uint16 values (format 'H'), not a buffer of format '%s'",
+                 view->format != NULL ? view->format : "B");
+    return -1;
+}
+
+static PyObject *decode_many(PyObject *module, PyObject *const *args, Py_ssize_t nargs) {
+    (void)module;
+    if (nargs != 2) {
+        PyErr_Format(PyExc_TypeError, "decode_many() takes 2 arguments (%zd given)", nargs);
+        return NULL;
+    }
+    const ValueTypeObject *value_type = as_value_type(args[0]);
+    if (value_type == NULL) {
+        return NULL;
+    }
+    if (!value_type->is_fixed) {
+        PyErr_Format(PyExc_ValueError,
+                     "decode_many() decodes the 16-bit formats fpXY and spXY, not %U",
+                     value_type->label);
+        return NULL;
+    }
+    Py_buffer view;
+    if (PyObject_GetBuffer(args[1], &view, PyBUF_RECORDS_RO) < 0) {
+        return NULL;
+    }
+    PyObject *result = NULL;
+    raw_layout layout = RAW_NATIVE;
+    const int contiguous = PyBuffer_IsContiguous(&view, 'C');
+    if (layout_of(&view, &layout) < 0) {
+        goto done;
+    }
+    if (!contiguous && view.ndim != 1) {
+        PyErr_Format(PyExc_ValueError,
+                     "decode_many() takes a contiguous buffer or one of one dimension, not a "
+                     "non-contiguous one of %d (copy it first, as numpy.ascontiguousarray "
+                     "does)",
+                     view.ndim);
+        goto done;
+    }
+    const Py_ssize_t items = view.len / view.itemsize;
+    const Py_ssize_t stride = contiguous ? view.itemsize : view.strides[0];
+    if (view.itemsize == 1 && items % 2 != 0) {
+        PyErr_Format(PyExc_ValueError, "an odd number of bytes, %zd: each raw value takes two",
+                     items);
+        goto done;
+    }
+    const Py_ssize_t count = view.itemsize == 1 ? items / 2 : items;
+
+    result = PySequence_Repeat(float_array_template, count);
+    if (result == NULL) {
+        goto done;
+    }
+    Py_buffer out;
+    if (PyObject_GetBuffer(result, &out, PyBUF_WRITABLE) < 0) {
+        Py_CLEAR(result);
+        goto done;
+    }
+    float *values = (float *)out.buf;
+    const char *base = (const char *)view.buf;
+    PyThreadState *thread = count >= RELEASE_GIL_VALUES ? PyEval_SaveThread() : NULL;
+    if (layout == RAW_NATIVE && contiguous && (uintptr_t)base % _Alignof(uint16_t) == 0) {
+        smc_fixed_decode_many(value_type->format, (const uint16_t *)(const void *)base, values,
+                              (size_t)count);
+    } else if (layout == RAW_MSB_FIRST && contiguous && view.itemsize == 1) {
+        /* Bytes as the SMC delivers them, the usual case. */
+        uint16_t raw[CHUNK_VALUES];
+        for (Py_ssize_t done = 0; done < count; done += CHUNK_VALUES) {
+            const Py_ssize_t chunk = count - done < CHUNK_VALUES ? count - done : CHUNK_VALUES;
+            const uint8_t *pairs = (const uint8_t *)base + 2 * done;
+            for (Py_ssize_t i = 0; i < chunk; ++i) {
+                raw[i] = smc_raw_from_bytes(pairs + 2 * i);
+            }
+            smc_fixed_decode_many(value_type->format, raw, values + done, (size_t)chunk);
+        }
+    } else {
+        uint16_t raw[CHUNK_VALUES];
+        for (Py_ssize_t done = 0; done < count; done += CHUNK_VALUES) {
+            const Py_ssize_t chunk = count - done < CHUNK_VALUES ? count - done : CHUNK_VALUES;
+            for (Py_ssize_t i = 0; i < chunk; ++i) {
+                raw[i] = raw_at(base, stride, view.itemsize, layout, done + i);
+            }
+            smc_fixed_decode_many(value_type->format, raw, values + done, (size_t)chunk);
+        }
+    }
+    if (thread != NULL) {
+        PyEval_RestoreThread(thread);
+    }
+    PyBuffer_Release(&out);
+done:
+    PyBuffer_Release(&view);
+    return result;
+}
+
+/* A raw value of 16 bits from a Python integer. */
+static int as_raw16(PyObject *object, uint16_t *raw) {
+    PyObject *index = PyNumber_Index(object);
+    if (index == NULL) {
+        return -1;
+    }
+    int overflow = 0;
+    const long number = PyLong_AsLongAndOverflow(index, &overflow);
+    Py_DECREF(index);
+    if (number == -1 && PyErr_Occurred()) {
+        return -1;
+    }
+    if (overflow != 0 || number < 0 || number > 0xFFFF) {
+        PyErr_Format(PyExc_OverflowError, "raw value %R is not 16 bits (0 to 65535)", object);
+        return -1;
+    }
+    *raw = (uint16_t)number;
+    return 0;
+}
+
+static PyObject *sp78_to_celsius(PyObject *module, PyObject *raw) {
+    (void)module;
+    uint16_t bits = 0;
+    if (as_raw16(raw, &bits) < 0) {
+        return NULL;
+    }
+    return PyFloat_FromDouble(smc_sp78_to_celsius(bits));
+}
+
+static PyObject *fpe2_to_rpm(PyObject *module, PyObject *raw) {
+    (void)module;
+    uint16_t bits = 0;
+    if (as_raw16(raw, &bits) < 0) {
+        return NULL;
+    }
+    return PyFloat_FromDouble(smc_fpe2_to_rpm(bits));
+}
+
+static PyMethodDef module_methods[] = {
+    {"decode", (PyCFunction)(void (*)(void))decode, METH_FASTCALL | METH_KEYWORDS,
+     "decode(type, data, /, order=None)\n--\n\n"
+     "The value of `type` (a ValueType or its code) in `data`, the bytes as the SMC delivers "
+     "them (bytes or any contiguous buffer of bytes), exactly: a float. order: 'msb' (most "
+     "significant byte first), 'lsb', or None for the type's own. ValueError for a wrong size "
+     "or an unknown type. A flt NaN or infinity decodes to itself; ioft values of magnitude "
+     "2**37 or more give the nearest float.\n\n"
+     ">>> decode(ValueType.SP78, b'\\x1e\\x80')\n30.5\n"
+     ">>> decode('flt ', bytes.fromhex('0000f041'))\n30.0\n"
+     ">>> decode('ui16', b'\\x34\\x12', order='lsb')\n4660.0"},
+    {"encode", (PyCFunction)(void (*)(void))encode, METH_FASTCALL | METH_KEYWORDS,
+     "encode(type, value, /, order=None, clamp=False)\n--\n\n"
+     "The bytes that stand for `value` (a float, or anything float() takes) in `type`, in the "
+     "order the SMC takes them or in `order` ('msb', 'lsb'). Rounds to the nearest value of "
+     "the type, ties to even. OverflowError for a value outside the type's range, unless "
+     "clamp is true: then the nearest end. ValueError for NaN or an unknown type.\n\n"
+     ">>> encode(ValueType.SP78, 30.5)\nb'\\x1e\\x80'\n"
+     ">>> encode('fpe2', 20000, clamp=True).hex()\n'ffff'\n"
+     ">>> encode('flt', 30.0).hex()\n'0000f041'"},
+    {"decode_many", (PyCFunction)(void (*)(void))decode_many, METH_FASTCALL,
+     "decode_many(format, data, /)\n--\n\n"
+     "The values of the 16-bit format `format` (fpXY, spXY) in `data`, as array.array('f'). "
+     "`data` is either raw uint16 values in this machine's order, a buffer of format 'H' "
+     "(array('H'), a NumPy uint16 array, memoryview.cast('H')), read in place; or the bytes "
+     "as the SMC delivers them, most significant first, a buffer of format 'B' (bytes, "
+     "bytearray, a NumPy uint8 array), of an even length. A non-contiguous buffer of one "
+     "dimension is read item by item; NumPy's '>u2' arrays are read most significant byte "
+     "first. ValueError for another type, an odd number of bytes or a non-contiguous buffer "
+     "of more dimensions; TypeError for another item format. numpy.frombuffer(result, "
+     "numpy.float32) shares the result's memory.\n\n"
+     ">>> from array import array\n"
+     ">>> decode_many(ValueType.SP78, array('H', [0x1E80, 0xFF80])).tolist()\n[30.5, -0.5]\n"
+     ">>> decode_many('fpe2', bytes.fromhex('1f40 0001')).tolist()\n[2000.0, 0.25]"},
+    {"sp78_to_celsius", sp78_to_celsius, METH_O,
+     "sp78_to_celsius(raw, /)\n--\n\n"
+     "The sp78 temperature `raw` (an int of 16 bits, its bytes already assembled) in degrees "
+     "Celsius. OverflowError for a number outside 0 to 65535.\n\n"
+     ">>> sp78_to_celsius(0x1E80)\n30.5\n>>> sp78_to_celsius(0xFF80)\n-0.5"},
+    {"fpe2_to_rpm", fpe2_to_rpm, METH_O,
+     "fpe2_to_rpm(raw, /)\n--\n\n"
+     "The fpe2 fan speed `raw` (an int of 16 bits, its bytes already assembled) in "
+     "revolutions per minute. OverflowError for a number outside 0 to 65535.\n\n"
+     ">>> fpe2_to_rpm(0x1F40)\n2000.0"},
+    {NULL, NULL, 0, NULL},
+};
+
+static struct PyModuleDef module_definition = {
+    PyModuleDef_HEAD_INIT,
+    "smc_format._smc_format",
+    "Raw values of a Mac's System Management Controller in numbers and back, through the "
+    "smc_format library.",
+    -1,
+    module_methods,
+    NULL,
+    NULL,
+    NULL,
+    NULL,
+};
+
+PyMODINIT_FUNC PyInit__smc_format(void);
+
+PyMODINIT_FUNC PyInit__smc_format(void) {
+    if (value_type_class != NULL) {
+        PyErr_SetString(PyExc_ImportError, "smc_format._smc_format cannot be loaded twice");
+        return NULL;
+    }
+    PyObject *module = PyModule_Create(&module_definition);
+    if (module == NULL) {
+        return NULL;
+    }
+    PyObject *array_module = NULL;
+    PyObject *all_types = NULL;
+    value_type_class = PyType_FromSpec(&value_type_spec);
+    if (value_type_class == NULL || add_value_types() < 0) {
+        goto failed;
+    }
+    all_types = PyTuple_New(value_type_count);
+    if (all_types == NULL) {
+        goto failed;
+    }
+    for (Py_ssize_t i = 0; i < value_type_count; ++i) {
+        Py_INCREF((PyObject *)value_types[i]);
+        PyTuple_SetItem(all_types, i, (PyObject *)value_types[i]);
+    }
+    array_module = PyImport_ImportModule("array");
+    if (array_module == NULL) {
+        goto failed;
+    }
+    float_array_template = PyObject_CallMethod(array_module, "array", "s[d]", "f", 0.0);
+    Py_CLEAR(array_module);
+    if (float_array_template == NULL) {
+        goto failed;
+    }
+    Py_INCREF(value_type_class);
+    if (PyModule_AddObject(module, "ValueType", value_type_class) < 0) {
+        Py_DECREF(value_type_class);
+        goto failed;
+    }
+    if (PyModule_AddObject(module, "VALUE_TYPES", all_types) < 0) {
+        goto failed;
+    }
+    all_types = NULL;
+    if (PyModule_AddStringConstant(module, "__version__", SMC_FORMAT_VERSION) < 0) {
+        goto failed;
+    }
+    return module;
+
+failed:
+    Py_XDECREF(all_types);
+    Py_XDECREF(array_module);
+    Py_DECREF(module);
+    return NULL;
+}
