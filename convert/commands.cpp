@@ -19,7 +19,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string_view>
+
+#include <sys/stat.h>
 
 namespace smc_convert {
 
@@ -99,6 +102,11 @@ constexpr std::string_view usage_text =
 output out;
 line_reader reader;
 
+// Whether standard error goes where standard output goes (one terminal, or
+// one file or pipe for both), so that the order of values and messages
+// shows; see set_up_messages.
+bool messages_in_order = false;
+
 // Where a value came from, for messages: an argument, or a line of input.
 struct origin {
     long line; // 0 for an argument
@@ -106,8 +114,6 @@ struct origin {
 
 // Writes `text` to standard error so that no byte of it can act on a
 // terminal: printable ASCII as it is, anything else as \xHH.
-// Standard error is unbuffered, so the text goes out in pieces, not a
-// write per character.
 void put_escaped(std::string_view text) {
     constexpr char digits[] = "0123456789ABCDEF";
     char piece[256];
@@ -133,11 +139,13 @@ void put_escaped(std::string_view text) {
     std::fwrite(piece, 1, length, stderr);
 }
 
-// "smc_convert: [warning: ][line N: ]" and then the caller's text. Standard
-// output is written first, so that on a terminal the message follows the
-// values printed before it.
+// "smc_convert: [warning: ][line N: ]" and then the caller's text. Where
+// the order shows, standard output is written first, so that the message
+// follows the values printed before it.
 void begin_message(const origin &from, bool warning = false) {
-    flush(out);
+    if (messages_in_order) {
+        flush(out);
+    }
     std::fprintf(stderr, "%s: %s", program, warning ? "warning: " : "");
     if (from.line > 0) {
         std::fprintf(stderr, "line %ld: ", from.line);
@@ -179,8 +187,20 @@ struct conversion {
     bool is_signed;
     bool clamp;
     bool bytes;
-    smc_byte_order order; // of the bytes; the type's own unless --order says
+    smc_byte_order order;         // of the bytes; the type's own unless --order says
+    bool least_significant_first; // the order the bytes are read and written in
+    bool is_fixed;                // of the fpXY and spXY family
+    char code[4];                 // the code as the SMC writes it, without a terminator
 };
+
+// Takes the bytes in `order`, or in the type's own order for
+// SMC_BYTE_ORDER_OF_TYPE.
+void set_order(conversion &how, smc_byte_order order) {
+    how.order = order;
+    const smc_byte_order used =
+        order != SMC_BYTE_ORDER_OF_TYPE ? order : smc_value_type_byte_order(how.type);
+    how.least_significant_first = used == SMC_BYTE_ORDER_LSB_FIRST;
+}
 
 // The type a code names, with what printing and reading need of it.
 bool find_type(std::string_view code, conversion *how) {
@@ -193,7 +213,9 @@ bool find_type(std::string_view code, conversion *how) {
     if (smc_value_type_parse(terminated, &how->type) == 0) {
         return false;
     }
-    how->name = without_trailing_blanks(smc_value_type_code(how->type));
+    const char *const code_text = smc_value_type_code(how->type);
+    std::memcpy(how->code, code_text, sizeof how->code);
+    how->name = without_trailing_blanks(code_text);
     how->size = smc_value_type_size(how->type);
     // The library decodes raw 1 to the resolution, 2^-Y.
     std::uint8_t bytes[SMC_VALUE_MAX_SIZE];
@@ -210,31 +232,60 @@ bool find_type(std::string_view code, conversion *how) {
     smc_value_raw_to_bytes(how->type, std::uint64_t{1} << top_bit, bytes, how->size);
     smc_value_decode(how->type, bytes, how->size, &top_value);
     how->is_signed = std::signbit(top_value);
+    how->is_fixed = smc_fixed_format_parse(terminated, nullptr) != 0;
+    set_order(*how, how->order);
     return true;
 }
 
 bool is_float(const conversion &how) { return how.type == SMC_TYPE_FLT; }
 
-// A decoded value as decode prints it.
-std::string_view value_text(const conversion &how, double value, char *text) {
-    return is_float(how) ? shortest_float(static_cast<float>(value), text)
-                         : exact_decimal(value, text);
+// The raw value of bytes in the conversion's order, and the bytes of a
+// raw value.
+std::uint64_t raw_of_bytes(const conversion &how, const std::uint8_t *bytes) {
+    std::uint64_t raw = 0;
+    for (std::size_t i = 0; i < how.size; ++i) {
+        raw = raw << 8 | bytes[how.least_significant_first ? how.size - 1 - i : i];
+    }
+    return raw;
 }
 
-// A value's bytes as encode prints them: 0xHH... or, with --bytes, HH HH...
-std::string_view raw_text(const conversion &how, const std::uint8_t *bytes, char *text) {
+void bytes_of_raw(const conversion &how, std::uint64_t raw, std::uint8_t *bytes) {
+    for (std::size_t i = 0; i < how.size; ++i) {
+        bytes[how.least_significant_first ? i : how.size - 1 - i] =
+            static_cast<std::uint8_t>(raw >> (8 * i));
+    }
+}
+
+// The exact decimal of a raw value of any type but flt: its integer
+// reading, two's complement in the type's width for a signed type, over
+// 2^Y. ioft's widest values too, which no double holds.
+std::string_view exact_reading(const conversion &how, std::uint64_t raw, char *text) {
+    const unsigned value_bits = 8 * static_cast<unsigned>(how.size);
+    const std::uint64_t sign = std::uint64_t{1} << (value_bits - 1);
+    const bool negative = how.is_signed && (raw & sign) != 0;
+    const std::uint64_t width_mask = ~std::uint64_t{0} >> (64 - value_bits);
+    const std::uint64_t magnitude = negative ? (~raw + 1) & width_mask : raw;
+    return exact_scaled_decimal(negative, magnitude, how.fraction_bits, text);
+}
+
+float float_of_raw(std::uint64_t raw) {
+    return std::bit_cast<float>(static_cast<std::uint32_t>(raw));
+}
+
+// A raw value's value as decode prints it: a float's shortest decimal, any
+// other type's exact one.
+std::string_view value_text(const conversion &how, std::uint64_t raw, char *text) {
+    return is_float(how) ? shortest_float(float_of_raw(raw), text) : exact_reading(how, raw, text);
+}
+
+// A raw value as encode prints it: 0xHH... or, with --bytes, HH HH...
+std::string_view raw_text(const conversion &how, std::uint64_t raw, char *text) {
     if (how.bytes) {
+        std::uint8_t bytes[SMC_VALUE_MAX_SIZE];
+        bytes_of_raw(how, raw, bytes);
         return hex_bytes(bytes, how.size, text);
     }
-    std::uint64_t raw = 0;
-    smc_value_raw_from_bytes(how.type, bytes, how.size, &raw);
     return hex_number(raw, how.size, text);
-}
-
-double decoded(const conversion &how, const std::uint8_t *bytes) {
-    double value = 0;
-    smc_value_decode(how.type, bytes, how.size, &value);
-    return value;
 }
 
 // An end of the type's range: what the library clamps `beyond` (-DBL_MAX
@@ -242,20 +293,8 @@ double decoded(const conversion &how, const std::uint8_t *bytes) {
 // exact where a double is not (ioft's largest, 2^47 - 2^-16).
 std::string_view range_end(const conversion &how, double beyond, char *text) {
     std::uint8_t bytes[SMC_VALUE_MAX_SIZE];
-    smc_value_encode(how.type, beyond, bytes, how.size);
-    if (is_float(how)) {
-        return value_text(how, decoded(how, bytes), text);
-    }
-    std::uint64_t raw = 0;
-    smc_value_raw_from_bytes(how.type, bytes, how.size, &raw);
-    const unsigned value_bits = 8 * static_cast<unsigned>(how.size);
-    const std::uint64_t sign = std::uint64_t{1} << (value_bits - 1);
-    const bool negative = how.is_signed && (raw & sign) != 0;
-    // The magnitude of a negative reading: its two's complement in the
-    // type's width.
-    const std::uint64_t width_mask = ~std::uint64_t{0} >> (64 - value_bits);
-    const std::uint64_t magnitude = negative ? (~raw + 1) & width_mask : raw;
-    return exact_scaled_decimal(negative, magnitude, how.fraction_bits, text);
+    smc_value_encode_ordered(how.type, how.order, beyond, bytes, how.size);
+    return value_text(how, raw_of_bytes(how, bytes), text);
 }
 
 // The type's range as "SMALLEST to LARGEST".
@@ -287,10 +326,11 @@ void put_size_mismatch(const conversion &how, long count) {
                  static_cast<int>(how.name.size()), how.name.data(), how.size);
 }
 
-// Prints what `format` writes (at most decimal_capacity characters, into
-// the output buffer itself) and a line end; a failed write ends the run.
+// Prints what `format` writes (fewer than 2 x decimal_capacity characters,
+// into the output buffer itself) and a line end; a failed write ends the
+// run.
 template <typename Formatter> int put_line(Formatter format) {
-    char *const at = room(out, decimal_capacity + 1);
+    char *const at = room(out, 2 * decimal_capacity);
     if (at == nullptr) {
         return status_write_failed;
     }
@@ -300,57 +340,99 @@ template <typename Formatter> int put_line(Formatter format) {
     return status_ok;
 }
 
-// Decodes `count` bytes into *value; or, when that is not the type's size,
-// a message naming `subject` and the size, and status_usage.
-int decode_bytes(const conversion &how, const std::uint8_t *bytes, long count,
-                 std::string_view subject, const origin &from, double *value) {
-    if (smc_value_decode_ordered(how.type, how.order, bytes, static_cast<std::size_t>(count),
-                                 value) != SMC_DECODE_OK) {
+// The raw value of `count` bytes; or, when that is not the type's size, a
+// message naming `subject` and the size, and status_usage.
+int raw_of_read_bytes(const conversion &how, const std::uint8_t *bytes, long count,
+                      std::string_view subject, const origin &from, std::uint64_t *raw) {
+    if (count != static_cast<long>(how.size)) {
         begin_quoted_message(from, subject);
         put_size_mismatch(how, count);
         return status_usage;
     }
+    *raw = raw_of_bytes(how, bytes);
     return status_ok;
 }
 
 int decode_one(const conversion &how, std::string_view text, const origin &from) {
-    std::uint8_t bytes[SMC_VALUE_MAX_SIZE];
-    long count = static_cast<long>(how.size);
+    std::uint64_t raw = 0;
     if (how.bytes) {
-        if (read_bytes(text, from, bytes, &count) != status_ok) {
+        std::uint8_t bytes[SMC_VALUE_MAX_SIZE];
+        long count = 0;
+        if (read_bytes(text, from, bytes, &count) != status_ok ||
+            raw_of_read_bytes(how, bytes, count, text, from, &raw) != status_ok) {
             return status_usage;
         }
-    } else {
-        std::uint64_t raw = 0;
-        if (!parse_hex_number(text, 2 * how.size, &raw)) {
-            begin_quoted_message(from, text);
-            std::fprintf(stderr,
-                         "not a raw value: expected 1 to %zu hexadecimal digits, optionally "
-                         "after 0x\n",
-                         2 * how.size);
-            return status_usage;
-        }
-        smc_value_raw_to_bytes(how.type, raw, bytes, how.size);
-    }
-    double value = 0;
-    if (decode_bytes(how, bytes, count, text, from, &value) != status_ok) {
+    } else if (!parse_hex_number(text, 2 * how.size, &raw)) {
+        begin_quoted_message(from, text);
+        std::fprintf(stderr,
+                     "not a raw value: expected 1 to %zu hexadecimal digits, optionally "
+                     "after 0x\n",
+                     2 * how.size);
         return status_usage;
     }
-    return put_line([&how, value](char *text) { return value_text(how, value, text); });
+    return put_line([&how, raw](char *text) { return value_text(how, raw, text); });
 }
 
-int encode_one(const conversion &how, std::string_view text, const origin &from) {
+// ioft's raw value nearest to a decimal, ties to even, from the decimal's
+// exact value: its integers over 2^16 reach 2^63, which no double holds
+// exactly. Beyond the range, the nearest end.
+smc_encode_result nearest_ioft(const scaled_decimal &scaled, std::uint64_t *raw) {
+    constexpr std::uint64_t top = std::uint64_t{1} << 63; // -2^47 as an integer over 2^16
+    const bool up = scaled.fraction == fraction_class::above_half ||
+                    (scaled.fraction == fraction_class::half && (scaled.integer & 1) != 0);
+    // scale_decimal saturates at 2^63, so adding one cannot wrap.
+    const std::uint64_t magnitude = scaled.integer + (up ? 1 : 0);
+    if (scaled.saturated || magnitude > (scaled.negative ? top : top - 1)) {
+        *raw = scaled.negative ? top : top - 1;
+        return SMC_ENCODE_CLAMPED;
+    }
+    *raw = scaled.negative ? 0 - magnitude : magnitude;
+    return scaled.fraction != fraction_class::none ? SMC_ENCODE_ROUNDED : SMC_ENCODE_EXACT;
+}
+
+// The raw value nearest to the decimal `text`, as the library rounds it:
+// false when the text is no decimal number. ioft's finite decimals are
+// rounded here from their exact value (see nearest_ioft); the library
+// takes every other.
+bool encode_text(const conversion &how, std::string_view text, std::uint64_t *raw,
+                 smc_encode_result *result) {
+    if (how.type == SMC_TYPE_IOFT) {
+        scaled_decimal scaled{};
+        if (scale_short_decimal(text, how.fraction_bits, &scaled)) {
+            *result = nearest_ioft(scaled, raw);
+            return true;
+        }
+        if (is_decimal_number(text) && !is_nan_text(text) && !is_infinity_text(text)) {
+            *result = nearest_ioft(scale_decimal(text, how.fraction_bits), raw);
+            return true;
+        }
+    }
     double value = 0;
     const bool read = is_float(how) ? read_float_decimal(text, &value)
                                     : read_decimal(text, how.fraction_bits, &value);
     if (!read) {
+        return false;
+    }
+    if (how.is_fixed) {
+        std::uint16_t bits = 0;
+        *result = smc_fixed_encode(static_cast<smc_fixed_format>(how.type), value, &bits);
+        *raw = bits;
+        return true;
+    }
+    std::uint8_t bytes[SMC_VALUE_MAX_SIZE] = {};
+    *result = smc_value_encode_ordered(how.type, how.order, value, bytes, how.size);
+    *raw = raw_of_bytes(how, bytes);
+    return true;
+}
+
+int encode_one(const conversion &how, std::string_view text, const origin &from) {
+    std::uint64_t raw = 0;
+    smc_encode_result result = SMC_ENCODE_EXACT;
+    if (!encode_text(how, text, &raw, &result)) {
         begin_quoted_message(from, text);
         std::fputs("not a number: expected a decimal number such as 25, -10.5 or 1.5e3\n", stderr);
         return status_usage;
     }
-    std::uint8_t bytes[SMC_VALUE_MAX_SIZE];
-    const smc_encode_result result =
-        smc_value_encode_ordered(how.type, how.order, value, bytes, how.size);
     switch (result) {
     case SMC_ENCODE_EXACT:
     case SMC_ENCODE_ROUNDED:
@@ -365,7 +447,7 @@ int encode_one(const conversion &how, std::string_view text, const origin &from)
             return status_out_of_range;
         }
         char clamped[decimal_capacity];
-        const std::string_view clamped_text = raw_text(how, bytes, clamped);
+        const std::string_view clamped_text = raw_text(how, raw, clamped);
         std::fprintf(stderr, "); clamped to %.*s\n", static_cast<int>(clamped_text.size()),
                      clamped_text.data());
         break;
@@ -382,9 +464,10 @@ int encode_one(const conversion &how, std::string_view text, const origin &from)
         // The type and its size came from the library, so this cannot happen.
         std::fprintf(stderr, "%s: internal error: %.*s refused\n", program,
                      static_cast<int>(how.name.size()), how.name.data());
+        std::fflush(stderr);
         std::abort();
     }
-    return put_line([&how, &bytes](char *text) { return raw_text(how, bytes, text); });
+    return put_line([&how, raw](char *text) { return raw_text(how, raw, text); });
 }
 
 using value_converter = int (*)(const conversion &, std::string_view, const origin &);
@@ -588,8 +671,46 @@ struct dump_key {
     conversion how; // for a number
     std::uint8_t bytes[max_dump_bytes];
     std::size_t count;
-    double value; // for a number
+    std::uint64_t raw; // for a number
 };
+
+// The types a dump names, each looked up once: a dump names a handful of
+// types over and over. A type's text as the dump writes it, and what it
+// names; texts of eight characters or more name no type and are not kept.
+struct known_type {
+    char text[8];
+    std::size_t length;
+    bool numeric;
+    conversion how;
+};
+known_type known_types[32];
+std::size_t known_type_count = 0;
+
+// The numeric type that `text` names, or nullptr for none.
+const conversion *dump_type(std::string_view text) {
+    for (std::size_t i = 0; i < known_type_count; ++i) {
+        const known_type &known = known_types[i];
+        bool same = known.length == text.size();
+        for (std::size_t c = 0; same && c < text.size(); ++c) {
+            same = known.text[c] == text[c];
+        }
+        if (same) {
+            return known.numeric ? &known.how : nullptr;
+        }
+    }
+    static conversion uncached{};
+    known_type found{};
+    found.numeric = find_type(text, &found.how);
+    if (text.size() >= sizeof found.text || known_type_count == std::size(known_types)) {
+        uncached = found.how;
+        return found.numeric ? &uncached : nullptr;
+    }
+    std::memcpy(found.text, text.data(), text.size());
+    found.length = text.size();
+    known_types[known_type_count] = found;
+    const known_type &kept = known_types[known_type_count++];
+    return kept.numeric ? &kept.how : nullptr;
+}
 
 // Reads one line of a dump into *key; or reports why it is no such line,
 // and status_usage. The type decides what the bytes must be before they are
@@ -614,10 +735,10 @@ int read_dump_key(const read_options &options, std::string_view line, const orig
         std::fputs("not a type: expected one to four printable characters\n", stderr);
         return status_usage;
     }
-    key->how = conversion{};
-    key->kind = find_type(fields.type, &key->how) ? key_kind::number
-                : fields.type == "ch8*"           ? key_kind::text
-                                                  : key_kind::bytes;
+    const conversion *const numeric = dump_type(fields.type);
+    key->kind = numeric != nullptr      ? key_kind::number
+                : fields.type == "ch8*" ? key_kind::text
+                                        : key_kind::bytes;
     long count = 0;
     if (has_bytes) {
         if (read_bytes(fields.bytes, from, key->bytes, &count) != status_ok) {
@@ -630,8 +751,11 @@ int read_dump_key(const read_options &options, std::string_view line, const orig
     }
     key->count = static_cast<std::size_t>(count);
     if (key->kind == key_kind::number) {
-        key->how.order = order_of_key(options, fields.key);
-        return decode_bytes(key->how, key->bytes, count, fields.key, from, &key->value);
+        key->how = *numeric;
+        if (options.order_count != 0) {
+            set_order(key->how, order_of_key(options, fields.key));
+        }
+        return raw_of_read_bytes(key->how, key->bytes, count, fields.key, from, &key->raw);
     }
     return status_ok;
 }
@@ -670,7 +794,7 @@ static_assert(key_text_capacity >= decimal_capacity);
 std::string_view key_text(const dump_key &key, char *text) {
     switch (key.kind) {
     case key_kind::number:
-        return value_text(key.how, key.value, text);
+        return value_text(key.how, key.raw, text);
     case key_kind::text:
         return c_text(key.bytes, key.count, text);
     case key_kind::bytes:
@@ -692,10 +816,11 @@ bool put_json_key(const dump_key &key) {
     case key_kind::number: {
         written = written && put_json_string("order", order_used(key.how));
         const std::string_view value = key_text(key, text);
-        if (std::isfinite(key.value)) {
+        const float number = is_float(key.how) ? float_of_raw(key.raw) : 0;
+        if (std::isfinite(number)) {
             written = written && put(out, ",\"value\":") && put(out, value);
         } else {
-            written = written && put_json_string("value", std::isnan(key.value) ? "nan" : value);
+            written = written && put_json_string("value", std::isnan(number) ? "nan" : value);
         }
         break;
     }
@@ -712,13 +837,21 @@ bool put_json_key(const dump_key &key) {
 // any other as the dump writes it, padded to four characters. An empty
 // value leaves no blanks behind.
 bool put_text_key(const dump_key &key) {
+    if (key.kind == key_kind::number) {
+        // KEY, two blanks, the type's four characters, two blanks, the
+        // value: written straight into the output.
+        constexpr std::size_t prefix = 12;
+        return put_line([&key](char *text) {
+                   std::memcpy(text, key.fields.key.data(), 4);
+                   std::memcpy(text + 4, "  ", 2);
+                   std::memcpy(text + 6, key.how.code, 4);
+                   std::memcpy(text + 10, "  ", 2);
+                   return std::string_view(
+                       text, prefix + value_text(key.how, key.raw, text + prefix).size());
+               }) == status_ok;
+    }
     char text[key_text_capacity];
     const std::string_view value = key_text(key, text);
-    if (key.kind == key_kind::number) {
-        return put(out, key.fields.key) && put(out, "  ") &&
-               put(out, smc_value_type_code(key.how.type)) && put(out, "  ") && put(out, value) &&
-               put(out, "\n");
-    }
     constexpr std::string_view padding = "    ";
     bool written = put(out, key.fields.key) && put(out, "  ") && put(out, key.fields.type);
     if (!value.empty()) {
@@ -761,6 +894,7 @@ int run_read(int count, char **arguments) {
         return usage_error("read: unexpected argument", arguments[next]);
     }
     bool bad_line = false;
+    known_type_count = 0;
     dump_key key{};
     const int status =
         convert_lines([&options, &bad_line, &key](std::string_view line, const origin &from) {
@@ -819,7 +953,6 @@ int list_formats() {
         std::snprintf(r.size, sizeof r.size, "%zu", how.size);
         smc_value_raw_to_bytes(how.type, 1, bytes, how.size);
         const char *order = how.size == 1 ? "-" : bytes[0] == 1 ? "little-endian" : "big-endian";
-        const double resolution = decoded(how, bytes);
         const char *sign = how.is_signed ? "signed" : "unsigned";
         r.cells[0] = smc_value_type_code(how.type);
         r.cells[1] = r.size;
@@ -827,7 +960,7 @@ int list_formats() {
         r.cells[3] = sign;
         r.cells[4] = range_end(how, -DBL_MAX, r.smallest);
         r.cells[5] = range_end(how, DBL_MAX, r.largest);
-        r.cells[6] = is_float(how) ? "-" : exact_decimal(resolution, r.resolution);
+        r.cells[6] = is_float(how) ? "-" : exact_reading(how, 1, r.resolution);
     };
     const char digits[] = "0123456789abcdef";
     for (const char *prefix : {"fp", "sp"}) {
@@ -903,12 +1036,33 @@ int run_command(int argc, char **argv) {
     return usage_error("unknown command", command);
 }
 
+// Messages are collected in standard error's buffer and written with the
+// output they belong to (see io.h), not a write per piece of a message.
+// Where standard error goes where standard output goes, each message is
+// written at its end instead, after the values printed before it. The
+// buffering is set before anything is written to standard error, as C
+// asks, by the first run in a process.
+void set_up_messages() {
+    static char buffer[1 << 16];
+    static bool buffered = false;
+    struct stat output_status {};
+    struct stat error_status {};
+    messages_in_order = ::fstat(1, &output_status) == 0 && ::fstat(2, &error_status) == 0 &&
+                        output_status.st_dev == error_status.st_dev &&
+                        output_status.st_ino == error_status.st_ino;
+    if (!buffered) {
+        std::setvbuf(stderr, buffer, messages_in_order ? _IOLBF : _IOFBF, sizeof buffer);
+        buffered = true;
+    }
+}
+
 } // namespace
 
 int run(int argc, char **argv) {
     out.fd = 1;
     out.error = 0;
     out.used = 0;
+    set_up_messages();
     int status = run_command(argc, argv);
     // Output lost to a full disk or a closed pipe must not pass as success.
     if (!flush(out)) {
@@ -918,6 +1072,7 @@ int run(int argc, char **argv) {
             status = status_write_failed;
         }
     }
+    std::fflush(stderr);
     return status;
 }
 

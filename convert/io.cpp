@@ -5,8 +5,11 @@
 #include "text.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
+#include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace smc_convert {
@@ -57,7 +60,7 @@ bool put(output &out, std::string_view text) {
     return true;
 }
 
-char *room(output &out, std::size_t size) {
+char *make_room(output &out, std::size_t size) {
     if (size > sizeof out.buffer - out.used && !flush(out)) {
         return nullptr;
     }
@@ -72,48 +75,70 @@ void start_reading(line_reader &reader, int fd) {
     reader.start = 0;
     reader.end = 0;
     reader.length = 0;
-    reader.pending_blanks = 0;
+    reader.content = 0;
     reader.line_bytes = 0;
+    // A regular file or a block device always has its next bytes ready,
+    // or its end; a pipe, a terminal or a socket may make a read wait.
+    struct stat status {};
+    reader.may_wait =
+        ::fstat(fd, &status) != 0 || !(S_ISREG(status.st_mode) || S_ISBLK(status.st_mode));
 }
 
 namespace {
 
-// Adds part of a line to what is kept of it: leading blanks are dropped,
-// later blanks are kept only once something follows them. Returns
-// line_status::line, or too_long when the line grows beyond line_capacity,
-// or endless beyond line_byte_limit bytes, blanks and all.
+// Adds part of a line to what is kept of it, as it was read: leading
+// blanks are dropped, and blanks after the last other character are not
+// part of the line (take_kept leaves them out). Returns line_status::line,
+// or too_long when the line grows beyond line_capacity, or endless beyond
+// line_byte_limit bytes, blanks and all.
 line_status keep(line_reader &reader, std::string_view part) {
     reader.line_bytes += part.size();
     if (reader.line_bytes > line_byte_limit) {
         return line_status::endless;
     }
     for (const char c : part) {
-        if (is_blank(c)) {
-            reader.pending_blanks += reader.length > 0 ? 1 : 0;
+        const bool blank = is_blank(c);
+        if (blank && reader.length == 0) {
             continue;
         }
-        if (reader.length + reader.pending_blanks + 1 > line_capacity) {
+        if (reader.length == line_capacity) {
+            // Blanks beyond the capacity may yet end the line; anything
+            // else makes it too long.
+            if (blank) {
+                continue;
+            }
             return line_status::too_long;
         }
-        for (; reader.pending_blanks > 0; --reader.pending_blanks) {
-            reader.kept[reader.length++] = ' ';
-        }
         reader.kept[reader.length++] = c;
+        if (!blank) {
+            reader.content = reader.length;
+        }
     }
     return line_status::line;
 }
 
 std::string_view take_kept(line_reader &reader) {
-    const std::string_view line(reader.kept, reader.length);
+    const std::string_view line(reader.kept, reader.content);
     reader.length = 0;
-    reader.pending_blanks = 0;
+    reader.content = 0;
     reader.line_bytes = 0;
     return line;
 }
 
+// Whether a read of `fd` would wait for its next bytes: nothing is there
+// to be read yet, and the input has not ended.
+bool read_would_wait(int fd) {
+    pollfd ready{fd, POLLIN, 0};
+    int count = 0;
+    do {
+        count = ::poll(&ready, 1, 0);
+    } while (count < 0 && errno == EINTR);
+    return count == 0;
+}
+
 } // namespace
 
-line_status next_line(line_reader &reader, output &out, std::string_view *line) {
+line_status next_line_in_full(line_reader &reader, output &out, std::string_view *line) {
     bool partial = false; // some of this line came from an earlier block
     for (;;) {
         const char *const from = reader.block + reader.start;
@@ -125,7 +150,9 @@ line_status next_line(line_reader &reader, output &out, std::string_view *line) 
             ++reader.line_number;
             if (!partial) {
                 // The whole line is in the block: no copy needed.
-                const std::string_view trimmed = trim_blanks(rest);
+                const bool blanks =
+                    !rest.empty() && (is_blank(rest.front()) || is_blank(rest.back()));
+                const std::string_view trimmed = blanks ? trim_blanks(rest) : rest;
                 if (trimmed.size() > line_capacity) {
                     return line_status::too_long;
                 }
@@ -155,9 +182,15 @@ line_status next_line(line_reader &reader, output &out, std::string_view *line) 
             *line = take_kept(reader);
             return line_status::line;
         }
-        // Everything read so far has been answered.
-        if (!flush(out)) {
-            return line_status::write_error;
+        // Everything read so far has been answered: the answers, and the
+        // messages that go with them, go out before a read that waits for
+        // more, so that a script driving the program line by line has them
+        // before it writes the next line.
+        if (reader.may_wait && read_would_wait(reader.fd)) {
+            if (!flush(out)) {
+                return line_status::write_error;
+            }
+            std::fflush(stderr);
         }
         ssize_t count = 0;
         do {

@@ -1,15 +1,20 @@
 // smc_convert's standard input and output: lines read in blocks with
 // read(2), and output collected in a buffer and written with write(2).
 //
-// Output is written when the buffer fills, and before every read that may
-// block: once each complete line read so far has been answered. A script
+// Output is written when the buffer fills, and before a read that would
+// wait for input: once each complete line read so far has been answered,
+// standard output and then standard error's buffer are written. A script
 // that drives the program line by line thus gets each answer before it
-// sends the next line, while a file or a pipe costs one write per block.
+// sends the next line, while input from a file, or from a pipe that keeps
+// up, costs one write per block of output.
 
 #ifndef SMC_CONVERT_IO_H
 #define SMC_CONVERT_IO_H
 
+#include "text.h"
+
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 namespace smc_convert {
@@ -27,7 +32,15 @@ bool put(output &out, std::string_view text);
 // Room for `size` more bytes at the end of the buffer, which is written
 // out first if need be; the caller fills it and adds to `used`. nullptr
 // once a write has failed. `size` must not exceed the buffer.
-char *room(output &out, std::size_t size);
+// room() writes the buffer out through make_room, which it inlines no
+// further.
+char *make_room(output &out, std::size_t size);
+inline char *room(output &out, std::size_t size) {
+    if (size <= sizeof out.buffer - out.used && out.error == 0) {
+        return out.buffer + out.used;
+    }
+    return make_room(out, size);
+}
 
 // Writes what the buffer holds; returns false once a write has failed.
 bool flush(output &out);
@@ -57,9 +70,10 @@ struct line_reader {
     bool at_end;
     std::size_t start; // unread bytes are block[start, end)
     std::size_t end;
-    std::size_t length;         // of the part of a line kept in `kept`
-    std::size_t pending_blanks; // blanks after it, kept only if more follows
-    std::size_t line_bytes;     // of this line so far, blanks and all
+    bool may_wait;          // input is no regular file: a read may wait for it
+    std::size_t length;     // of the part of a line kept in `kept`, as it was read
+    std::size_t content;    // of that part up to its last character other than a blank
+    std::size_t line_bytes; // of this line so far, blanks and all
     char kept[line_capacity];
     char block[1 << 16];
 };
@@ -68,8 +82,24 @@ struct line_reader {
 void start_reading(line_reader &reader, int fd);
 
 // Reads the next line into *line, which stays valid until the next call.
-// Flushes `out` before reading from `fd`.
-line_status next_line(line_reader &reader, output &out, std::string_view *line);
+// Flushes `out`, then standard error, before a read from `fd` that would
+// wait. next_line takes a line that lies in the block read, with no blank
+// at either end, by itself; next_line_in_full takes every line.
+line_status next_line_in_full(line_reader &reader, output &out, std::string_view *line);
+inline line_status next_line(line_reader &reader, output &out, std::string_view *line) {
+    const char *const from = reader.block + reader.start;
+    const std::size_t available = reader.end - reader.start;
+    const auto *const newline = static_cast<const char *>(std::memchr(from, '\n', available));
+    if (newline != nullptr && newline != from && !is_blank(*from) && !is_blank(newline[-1]) &&
+        static_cast<std::size_t>(newline - from) <= line_capacity) {
+        const auto length = static_cast<std::size_t>(newline - from);
+        reader.start += length + 1;
+        ++reader.line_number;
+        *line = std::string_view(from, length);
+        return line_status::line;
+    }
+    return next_line_in_full(reader, out, line);
+}
 
 } // namespace smc_convert
 

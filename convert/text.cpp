@@ -5,6 +5,7 @@
 #include <array>
 #include <bit>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -54,6 +55,16 @@ std::string_view without_sign(std::string_view text) {
 
 constexpr char upper_digits[] = "0123456789ABCDEF";
 
+// The uppercase digit pairs of the bytes 00 to FF.
+constexpr std::array<char, 512> upper_digit_pairs = [] {
+    std::array<char, 512> pairs{};
+    for (int i = 0; i < 256; ++i) {
+        pairs[2 * i] = upper_digits[i >> 4];
+        pairs[2 * i + 1] = upper_digits[i & 0xF];
+    }
+    return pairs;
+}();
+
 } // namespace
 
 std::string_view trim_blanks(std::string_view text) {
@@ -74,12 +85,14 @@ bool parse_hex_number(std::string_view text, std::size_t max_digits, std::uint64
         return false;
     }
     std::uint64_t value = 0;
+    int any_bad = 0; // negative once a character is no digit
     for (const char c : text) {
         const int digit = hex_value(c);
-        if (digit < 0) {
-            return false;
-        }
-        value = value << 4 | static_cast<std::uint64_t>(digit);
+        any_bad |= digit;
+        value = value << 4 | static_cast<std::uint64_t>(digit & 0xF);
+    }
+    if (any_bad < 0) {
+        return false;
     }
     *number = value;
     return true;
@@ -300,56 +313,73 @@ scaled_decimal scale_decimal(std::string_view text, unsigned fraction_bits) {
     return result;
 }
 
-bool scale_short_decimal(std::string_view text, unsigned fraction_bits, scaled_decimal *scaled) {
+namespace {
+
+// scale_short_decimal, inlined into read_decimal, where most decimals go.
+[[gnu::always_inline]] inline bool scale_short(std::string_view text, unsigned fraction_bits,
+                                               scaled_decimal *scaled) {
     // At most 14 significant digits, so that digits * 2^16 stays below
     // 2^63, and at most 18 after the point, so that 10^places fits too.
-    constexpr int max_significant_digits = 14;
-    constexpr int max_places = 18;
-    constexpr std::uint64_t powers_of_ten[max_places + 1] = {1ULL,
-                                                             10ULL,
-                                                             100ULL,
-                                                             1000ULL,
-                                                             10000ULL,
-                                                             100000ULL,
-                                                             1000000ULL,
-                                                             10000000ULL,
-                                                             100000000ULL,
-                                                             1000000000ULL,
-                                                             10000000000ULL,
-                                                             100000000000ULL,
-                                                             1000000000000ULL,
-                                                             10000000000000ULL,
-                                                             100000000000000ULL,
-                                                             1000000000000000ULL,
-                                                             10000000000000000ULL,
-                                                             100000000000000000ULL,
-                                                             1000000000000000000ULL};
-    const bool negative = !text.empty() && text[0] == '-';
-    text = without_sign(text);
-    std::uint64_t digits = 0;
-    int significant = 0;
-    int places = 0;
-    bool point = false;
-    bool any_digit = false;
-    for (const char c : text) {
-        if (is_digit(c)) {
-            any_digit = true;
-            places += point ? 1 : 0;
-            if (digits == 0 && c == '0') {
-                continue; // a leading zero
-            }
-            if (++significant > max_significant_digits) {
-                return false;
-            }
-            digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
-        } else if (c == '.' && !point) {
-            point = true;
-        } else {
-            return false; // an exponent, or no decimal at all
-        }
+    // The digits are added up before they are counted: more would wrap
+    // around, harmlessly, as unsigned integers do, and are refused.
+    constexpr std::size_t max_significant_digits = 14;
+    constexpr std::size_t max_places = 18;
+    static constexpr std::uint64_t powers_of_ten[max_places + 1] = {1ULL,
+                                                                    10ULL,
+                                                                    100ULL,
+                                                                    1000ULL,
+                                                                    10000ULL,
+                                                                    100000ULL,
+                                                                    1000000ULL,
+                                                                    10000000ULL,
+                                                                    100000000ULL,
+                                                                    1000000000ULL,
+                                                                    10000000000ULL,
+                                                                    100000000000ULL,
+                                                                    1000000000000ULL,
+                                                                    10000000000000ULL,
+                                                                    100000000000000ULL,
+                                                                    1000000000000000ULL,
+                                                                    10000000000000000ULL,
+                                                                    100000000000000000ULL,
+                                                                    1000000000000000000ULL};
+    const char *c = text.data();
+    const char *const end = c + text.size();
+    const bool negative = c != end && *c == '-';
+    if (c != end && (*c == '-' || *c == '+')) {
+        ++c;
     }
-    if (!any_digit || places > max_places) {
-        return false;
+    // The value of the digit at `at`, or more than 9 for another character.
+    const auto digit = [](const char *at) { return static_cast<unsigned char>(*at) - 48U; };
+    std::uint64_t digits = 0;
+    const char *const integer_start = c;
+    while (c != end && *c == '0') {
+        ++c;
+    }
+    const char *significant_start = c;
+    for (; c != end && digit(c) <= 9; ++c) {
+        digits = digits * 10 + digit(c);
+    }
+    auto significant = static_cast<std::size_t>(c - significant_start);
+    bool any_digit = c != integer_start;
+    std::size_t places = 0;
+    if (c != end && *c == '.') {
+        const char *const fraction_start = ++c;
+        if (significant == 0) { // zeros after the point are not significant either
+            while (c != end && *c == '0') {
+                ++c;
+            }
+        }
+        significant_start = c;
+        for (; c != end && digit(c) <= 9; ++c) {
+            digits = digits * 10 + digit(c);
+        }
+        significant += static_cast<std::size_t>(c - significant_start);
+        places = static_cast<std::size_t>(c - fraction_start);
+        any_digit = any_digit || places > 0;
+    }
+    if (c != end || !any_digit || significant > max_significant_digits || places > max_places) {
+        return false; // an exponent, no decimal at all, or more digits than fit
     }
     // digits / 10^places * 2^fraction_bits: the quotient and what is left.
     const std::uint64_t numerator = digits << fraction_bits;
@@ -363,6 +393,12 @@ bool scale_short_decimal(std::string_view text, unsigned fraction_bits, scaled_d
     }
     *scaled = {negative, false, numerator / denominator, fraction};
     return true;
+}
+
+} // namespace
+
+bool scale_short_decimal(std::string_view text, unsigned fraction_bits, scaled_decimal *scaled) {
+    return scale_short(text, fraction_bits, scaled);
 }
 
 double representative(const scaled_decimal &scaled, unsigned fraction_bits) {
@@ -413,7 +449,7 @@ bool read_special(std::string_view text, double *value) {
 
 bool read_decimal(std::string_view text, unsigned fraction_bits, double *value) {
     scaled_decimal scaled{};
-    if (scale_short_decimal(text, fraction_bits, &scaled)) {
+    if (scale_short(text, fraction_bits, &scaled)) {
         *value = representative(scaled, fraction_bits);
         return true;
     }
@@ -426,7 +462,113 @@ bool read_decimal(std::string_view text, unsigned fraction_bits, double *value) 
     return true;
 }
 
+namespace {
+
+// The nearest float to `text` when a double's arithmetic gives it
+// exactly: at most 19 significant digits making an integer w of at most
+// 2^53, times or over a power of ten of at most 10^22, both exact doubles.
+// One multiplication or division then gives the double nearest to the
+// decimal, and every midpoint between two floats is a double, so the
+// double and the decimal lie between the same two midpoints, and round to
+// the same float, unless the double is a midpoint itself. Returns false for
+// that case, for any other text, and where floats are not evaluated as
+// such; strtof takes those.
+bool read_float_quickly(std::string_view text, float *nearest) {
+#if FLT_EVAL_METHOD == 0
+    static constexpr double powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                               1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                               1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr int max_power = 22;
+    constexpr int max_significant_digits = 19;
+    constexpr std::uint64_t exact_limit = std::uint64_t{1} << 53;
+    std::size_t i = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
+        ++i;
+    }
+    std::uint64_t digits = 0;
+    int significant = 0;
+    int exponent = 0; // of ten, for the digits after the point
+    bool any_digit = false;
+    bool point = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (is_digit(c)) {
+            any_digit = true;
+            exponent -= point ? 1 : 0;
+            if (digits == 0 && c == '0') {
+                continue;
+            }
+            if (++significant > max_significant_digits) {
+                return false;
+            }
+            digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!any_digit) {
+        return false;
+    }
+    if (i < text.size()) { // only an exponent may follow: e or E, a sign, digits
+        if (text[i] != 'e' && text[i] != 'E') {
+            return false;
+        }
+        ++i;
+        const bool negative_exponent = i < text.size() && text[i] == '-';
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+            ++i;
+        }
+        constexpr int exponent_digits = 4;
+        int written = 0;
+        int count = 0;
+        for (; i < text.size() && is_digit(text[i]); ++i) {
+            if (++count > exponent_digits) {
+                return false;
+            }
+            written = written * 10 + (text[i] - '0');
+        }
+        if (count == 0 || i != text.size()) {
+            return false;
+        }
+        exponent += negative_exponent ? -written : written;
+    }
+    if (digits == 0) {
+        *nearest = negative ? -0.0F : 0.0F;
+        return true;
+    }
+    if (digits > exact_limit || exponent < -max_power || exponent > max_power) {
+        return false;
+    }
+    double product = static_cast<double>(static_cast<std::int64_t>(digits));
+    product = exponent < 0 ? product / powers_of_ten[-exponent] : product * powers_of_ten[exponent];
+    // From 1e-22 to below 2^53 * 1e22: a normal float's range. A midpoint
+    // has a one followed by zeros in the 29 bits below the float's 24.
+    constexpr std::uint64_t dropped_bits = (std::uint64_t{1} << 29) - 1;
+    constexpr std::uint64_t midpoint_bits = std::uint64_t{1} << 28;
+    if ((std::bit_cast<std::uint64_t>(product) & dropped_bits) == midpoint_bits) {
+        return false;
+    }
+    const auto rounded = static_cast<float>(product);
+    *nearest = negative ? -rounded : rounded;
+    return true;
+#else
+    (void)text;
+    (void)nearest;
+    return false;
+#endif
+}
+
+} // namespace
+
 bool read_float_decimal(std::string_view text, double *value) {
+    float nearest = 0;
+    if (read_float_quickly(text, &nearest)) {
+        *value = nearest;
+        return true;
+    }
     if (!is_decimal_number(text) || text.size() > max_decimal_length) {
         return false;
     }
@@ -437,7 +579,7 @@ bool read_float_decimal(std::string_view text, double *value) {
     char terminated[max_decimal_length + 1];
     std::memcpy(terminated, text.data(), text.size());
     terminated[text.size()] = '\0';
-    const float nearest = std::strtof(terminated, nullptr);
+    nearest = std::strtof(terminated, nullptr);
     if (nearest == __builtin_inff() || nearest == -__builtin_inff()) {
         *value = nearest < 0 ? -DBL_MAX : DBL_MAX;
     } else {
@@ -454,40 +596,112 @@ std::string_view exact_decimal(double value, char *out) {
     return exact_scaled_decimal(negative, scaled, fraction_bits, out);
 }
 
+namespace {
+
+// The digit pairs 00 to 99.
+constexpr std::array<char, 200> digit_pairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+// Writes the `count` lowest decimal digits of `number`, leading zeros and
+// all, ending just before `end`: two at a time, in 32-bit arithmetic once
+// the number fits. `count` is at least the number's digits.
+void put_digits(std::uint64_t number, std::size_t count, char *end) {
+    for (; number > UINT32_MAX; count -= 2) { // ten digits or more
+        end -= 2;
+        std::memcpy(end, &digit_pairs[2 * static_cast<std::size_t>(number % 100)], 2);
+        number /= 100;
+    }
+    auto rest = static_cast<std::uint32_t>(number);
+    for (; count >= 2; count -= 2) {
+        end -= 2;
+        std::memcpy(end, &digit_pairs[2 * static_cast<std::size_t>(rest % 100)], 2);
+        rest /= 100;
+    }
+    if (count == 1) {
+        end[-1] = static_cast<char>('0' + rest % 10);
+    }
+}
+
+std::size_t decimal_digits(std::uint64_t number) {
+    std::size_t count = 1;
+    for (; number >= 100; number /= 100) {
+        count += 2;
+    }
+    return count + (number >= 10 ? 1 : 0);
+}
+
+// Writes `number` at `out`; returns its number of digits. Kept out of
+// line: exact_scaled_decimal's values mostly need none of it.
+[[gnu::noinline]] std::size_t put_integer(std::uint64_t number, char *out) {
+    const std::size_t count = decimal_digits(number);
+    put_digits(number, count, out + count);
+    return count;
+}
+
+} // namespace
+
 std::string_view exact_scaled_decimal(bool negative, std::uint64_t magnitude,
                                       unsigned fraction_bits, char *out) {
     const std::uint64_t fraction_mask = (std::uint64_t{1} << fraction_bits) - 1;
-    std::uint64_t integer = magnitude >> fraction_bits;
-    std::uint64_t fraction = magnitude & fraction_mask;
+    const std::uint64_t integer = magnitude >> fraction_bits;
+    const std::uint64_t fraction = magnitude & fraction_mask;
 
-    char digits[24];
-    std::size_t count = 0;
-    do {
-        digits[count++] = static_cast<char>('0' + integer % 10);
-        integer /= 10;
-    } while (integer != 0);
     std::size_t length = 0;
     if (negative && magnitude != 0) {
         out[length++] = '-';
     }
-    while (count > 0) {
-        out[length++] = digits[--count];
+    if (integer < 10) { // most values: no loop
+        out[length++] = static_cast<char>('0' + integer);
+    } else if (integer < 100) {
+        std::memcpy(out + length, &digit_pairs[2 * integer], 2);
+        length += 2;
+    } else {
+        length += put_integer(integer, out + length);
     }
     if (fraction != 0) {
+        // fraction / 2^Y = odd / 2^(Y - zeros), for the trailing zero bits
+        // of the fraction, has exactly Y - zeros decimals, the last no zero.
+        // They are the integer parts of the fraction times 100, taken two
+        // at a time (within 32 bits: the fraction is below 2^16).
         out[length++] = '.';
-        // Each step moves one decimal digit above the binary point; a
-        // fraction of 2^-16 ends within 16 digits.
-        while (fraction != 0) {
-            fraction *= 10;
-            out[length++] = static_cast<char>('0' + (fraction >> fraction_bits));
-            fraction &= fraction_mask;
-        }
+        const auto places = fraction_bits - static_cast<unsigned>(std::countr_zero(fraction));
+        auto rest = static_cast<std::uint32_t>(fraction);
+        const auto mask = static_cast<std::uint32_t>(fraction_mask);
+        char *digit = out + length;
+        const char *const end = digit + places;
+        do {
+            rest *= 100;
+            std::memcpy(digit, &digit_pairs[2 * (rest >> fraction_bits)], 2);
+            rest &= mask;
+            digit += 2;
+        } while (digit < end);
+        length += places;
     }
     return {out, length};
 }
 
+// Where the standard library prints floats' shortest decimals. Apple's
+// libc++ has the function from macOS 13.3 and iOS 16.3 on, and older
+// standard libraries none; there the shortest decimal is searched for with
+// printf and strtof.
+// A build may set SMC_CONVERT_FLOAT_TO_CHARS to 0 to use the search.
+#ifndef SMC_CONVERT_FLOAT_TO_CHARS
+#if defined(__cpp_lib_to_chars) || (defined(_LIBCPP_VERSION) && _LIBCPP_VERSION >= 14000)
+#define SMC_CONVERT_FLOAT_TO_CHARS 1
+#else
+#define SMC_CONVERT_FLOAT_TO_CHARS 0
+#endif
+#endif
+
 namespace {
 
+#if !SMC_CONVERT_FLOAT_TO_CHARS || defined(__APPLE__)
 // Whether `count` significant digits and an exponent (d.ddd * 10^exponent)
 // read back as `value` with strtof. The digits printf rounds to are tried
 // first, then their neighbours a unit in the last digit down and up: next
@@ -550,6 +764,63 @@ bool reads_back(float value, std::size_t count, char *digits, long *exponent) {
     return false;
 }
 
+// The fewest significant digits of `value`, a positive finite float, that
+// read back as it, by trying each count in turn; written as std::to_chars
+// writes them (see shortest_scientific). Returns the end of the text.
+char *search_shortest(float value, char *text) {
+    char digits[16];
+    long exponent_value = 0;
+    long *const exponent = &exponent_value;
+    // A float needs at most nine.
+    constexpr std::size_t max_digits = 9;
+    std::size_t count = 1;
+    for (; count < max_digits; ++count) {
+        if (reads_back(value, count, digits, exponent)) {
+            break;
+        }
+    }
+    if (count == max_digits) {
+        reads_back(value, count, digits, exponent);
+    }
+    while (count > 1 && digits[count - 1] == '0') {
+        --count;
+    }
+    char *end = text;
+    *end++ = digits[0];
+    if (count > 1) {
+        *end++ = '.';
+        for (std::size_t i = 1; i < count; ++i) {
+            *end++ = digits[i];
+        }
+    }
+    // Floats' exponents have two digits.
+    const long shown = exponent_value < 0 ? -exponent_value : exponent_value;
+    *end++ = 'e';
+    *end++ = exponent_value < 0 ? '-' : '+';
+    *end++ = static_cast<char>('0' + shown / 10);
+    *end++ = static_cast<char>('0' + shown % 10);
+    return end;
+}
+#endif
+
+// The shortest decimal of `value`, a positive finite float, in scientific
+// form, d[.ddd]e+XX with two exponent digits (floats' exponents are -45 to
+// 38): std::to_chars's, the nearest of the shortest decimals that read back
+// as the float, without trailing zeros. Returns the end of the text.
+char *shortest_scientific(float value, char *text, char *text_end) {
+#if SMC_CONVERT_FLOAT_TO_CHARS && defined(__APPLE__)
+    if (__builtin_available(macOS 13.3, iOS 16.3, tvOS 16.3, watchOS 9.3, *)) {
+        return std::to_chars(text, text_end, value, std::chars_format::scientific).ptr;
+    }
+    return search_shortest(value, text);
+#elif SMC_CONVERT_FLOAT_TO_CHARS
+    return std::to_chars(text, text_end, value, std::chars_format::scientific).ptr;
+#else
+    (void)text_end;
+    return search_shortest(value, text);
+#endif
+}
+
 } // namespace
 
 std::string_view shortest_float(float value, char *out) {
@@ -559,88 +830,72 @@ std::string_view shortest_float(float value, char *out) {
     if (negative) {
         out[length++] = '-';
     }
-    const auto append = [out, &length](std::string_view text) {
-        for (const char c : text) {
-            out[length++] = c;
-        }
-        return std::string_view(out, length);
-    };
     const float magnitude = negative ? -value : value;
-    if (std::isnan(magnitude)) {
-        length = 0; // the sign of a NaN means nothing
-        return append("nan");
-    }
-    if (std::isinf(magnitude)) {
-        return append("inf");
+    if (!(magnitude <= FLT_MAX)) { // NaN or infinity
+        if (std::isnan(magnitude)) {
+            std::memcpy(out, "nan", 3); // the sign of a NaN means nothing
+            return {out, 3};
+        }
+        std::memcpy(out + length, "inf", 3);
+        return {out, length + 3};
     }
     if (magnitude == 0) {
         out[length++] = '0';
         return {out, length};
     }
-    // The fewest significant digits that read back as the same float: a
-    // float needs at most nine.
-    char digits[16];
-    std::size_t count = 0;
-    long exponent = 0;
-    constexpr std::size_t max_digits = 9;
-    for (count = 1; count < max_digits; ++count) {
-        if (reads_back(magnitude, count, digits, &exponent)) {
-            break;
-        }
-    }
-    if (count == max_digits) {
-        reads_back(magnitude, count, digits, &exponent);
-    }
-    while (count > 1 && digits[count - 1] == '0') {
-        --count;
-    }
-
+    // The text is copied in fixed-size pieces, which compilers turn into a
+    // move or two each, and then cut to its length: `out` has room for
+    // decimal_capacity characters, and `text` for more than any piece
+    // reads.
+    constexpr std::size_t piece = 16;
+    char text[48];
+    const char *const end = shortest_scientific(magnitude, text, text + 32);
+    const long shown = (end[-2] - '0') * 10 + (end[-1] - '0');
+    const long exponent = end[-3] == '-' ? -shown : shown;
     constexpr long lowest_positional = -6;
     constexpr long highest_positional = 20;
     if (exponent < lowest_positional || exponent > highest_positional) {
-        out[length++] = digits[0];
-        if (count > 1) {
-            out[length++] = '.';
-            for (std::size_t i = 1; i < count; ++i) {
-                out[length++] = digits[i];
-            }
-        }
-        const int written =
-            std::snprintf(out + length, decimal_capacity - length, "e%+03ld", exponent);
-        return {out, length + static_cast<std::size_t>(written)};
+        std::memcpy(out + length, text, piece); // as it is
+        return {out, length + static_cast<std::size_t>(end - text)};
     }
-    if (exponent < 0) {
-        out[length++] = '0';
-        out[length++] = '.';
-        for (long i = -1; i > exponent; --i) {
-            out[length++] = '0';
-        }
-        for (std::size_t i = 0; i < count; ++i) {
-            out[length++] = digits[i];
-        }
-        return {out, length};
+    // The digits side by side from text[1] on: d.ddd becomes dd.ddd.
+    const auto count = static_cast<std::size_t>(end - 4 - text) - (end - 4 - text > 1 ? 1 : 0);
+    text[1] = text[0];
+    const char *const digits = text + 1;
+    if (exponent < 0) { // 0.000ddd
+        std::memcpy(out + length, "0.000000", 8);
+        length += static_cast<std::size_t>(1 - exponent);
+        std::memcpy(out + length, digits, piece);
+        return {out, length + count};
     }
     const auto integer_digits = static_cast<std::size_t>(exponent) + 1;
-    for (std::size_t i = 0; i < integer_digits; ++i) {
-        out[length++] = i < count ? digits[i] : '0';
+    std::memcpy(out + length, digits, piece);
+    if (count <= integer_digits) { // ddd000
+        std::memset(out + length + count, '0', 24);
+        return {out, length + integer_digits};
     }
-    if (count > integer_digits) {
-        out[length++] = '.';
-        for (std::size_t i = integer_digits; i < count; ++i) {
-            out[length++] = digits[i];
-        }
-    }
-    return {out, length};
+    // ddd.ddd
+    length += integer_digits;
+    out[length++] = '.';
+    std::memcpy(out + length, digits + integer_digits, piece);
+    return {out, length + count - integer_digits};
 }
 
 std::string_view hex_number(std::uint64_t raw, std::size_t count, char *out) {
-    out[0] = '0';
-    out[1] = 'x';
-    const std::size_t digits = 2 * count;
-    for (std::size_t i = 0; i < digits; ++i) {
-        out[2 + i] = upper_digits[(raw >> (4 * (digits - 1 - i))) & 0xF];
+    std::memcpy(out, "0x", 2);
+    if (count == 2) { // the family's, which most values are: no loop
+        std::memcpy(out + 2, &upper_digit_pairs[2 * ((raw >> 8) & 0xFF)], 2);
+        std::memcpy(out + 4, &upper_digit_pairs[2 * (raw & 0xFF)], 2);
+        return {out, 6};
     }
-    return {out, 2 + digits};
+    // From the last byte to the first, each as its pair of digits.
+    char *digits = out + 2 + 2 * count;
+    for (std::size_t i = 0; i < count; ++i) {
+        digits -= 2;
+        std::memcpy(digits, &upper_digit_pairs[2 * (raw & 0xFF)], 2);
+        raw >>= 8;
+    }
+    return {out, 2 + 2 * count};
 }
 
 std::string_view hex_bytes(const std::uint8_t *bytes, std::size_t count, char *out) {

@@ -6,6 +6,12 @@
       sends the next: smc_convert must answer every complete line before it
       waits for more input.
 
+  drive.py split PROGRAM [LAUNCHER...]
+      As a coprocess, with `encode --clamp sp78`: a warning comes on
+      standard error before the program waits for the next line, and a
+      line that arrives in two writes, a tab in its middle, is quoted in
+      the message as it was sent ('12\\x0934'), not as it was kept.
+
   drive.py reset PROGRAM [LAUNCHER...]
       Standard input is a TCP connection that sends "25\\n12" and is then
       reset. The complete line is converted; the fragment "12" that the
@@ -58,6 +64,30 @@ def coprocess(command):
         fail("ended with status %d, output %r, errors %r" % (process.returncode, rest, errors))
 
 
+def split(command):
+    process = subprocess.Popen(command + ["encode", "--clamp", "sp78"], stdin=subprocess.PIPE,
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    process.stdin.write(b"200\n")
+    process.stdin.flush()
+    answer = read_line(process.stdout, ANSWER_TIMEOUT)
+    warning = read_line(process.stderr, ANSWER_TIMEOUT)
+    expected = (b"smc_convert: warning: line 1: '200': outside the sp78 range "
+                b"(-128 to 127.99609375); clamped to 0x7FFF\n")
+    if answer != b"0x7FFF\n" or warning != expected:
+        process.kill()
+        fail("answered %r and %r to 200, expected 0x7FFF and %r" % (answer, warning, expected))
+    process.stdin.write(b"  12\t")
+    process.stdin.flush()
+    time.sleep(0.5)  # the first part is read and the program waits for more
+    process.stdin.write(b"34 \n")
+    rest, errors = process.communicate(timeout=ANSWER_TIMEOUT)
+    expected = (b"smc_convert: line 2: '12\\x0934': not a number: expected a decimal number "
+                b"such as 25, -10.5 or 1.5e3\n")
+    if process.returncode != 2 or rest or errors != expected:
+        fail("ended with status %d, output %r, errors %r; expected 2, nothing and %r"
+             % (process.returncode, rest, errors, expected))
+
+
 def reset(command):
     listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
     listener.bind(("127.0.0.1", 0))
@@ -84,10 +114,11 @@ def reset(command):
 
 
 def main():
-    if len(sys.argv) < 3 or sys.argv[1] not in ("coprocess", "reset"):
-        fail("usage: drive.py coprocess|reset PROGRAM [LAUNCHER...]")
+    modes = {"coprocess": coprocess, "split": split, "reset": reset}
+    if len(sys.argv) < 3 or sys.argv[1] not in modes:
+        fail("usage: drive.py coprocess|split|reset PROGRAM [LAUNCHER...]")
     command = sys.argv[3:] + [sys.argv[2]]
-    {"coprocess": coprocess, "reset": reset}[sys.argv[1]](command)
+    modes[sys.argv[1]](command)
 
 
 if __name__ == "__main__":

@@ -5,6 +5,11 @@
 #   write_budget_lines(<raw|decimal> <lines, a multiple of 1000> <file>)
 #
 # raw: four uppercase hexadecimal digits, every value alike likely.
+# flt_raw: flt bits as eight hexadecimal digits, sensor-like: positive
+# values from 2 to 8192 with random mantissas, most of which print with
+# seven or eight significant digits.
+# dump: dump lines, 60% flt and the rest sp78, fpe2, ui8, ui16, ui32,
+# si16, flag and ioft, with random bytes.
 # decimal: as people write them: 70% are k/256 written out exactly (up to
 # eight decimals), 10% are ties (2k+1)/512 that round to even, 20% have one
 # to six decimals and need rounding; all in sp78's range.
@@ -15,6 +20,34 @@ set(budget_block_size 1000)
 macro(budget_next_random out)
   math(EXPR budget_random_state "(${budget_random_state} * 1103515245 + 12345) % 2147483648")
   math(EXPR ${out} "${budget_random_state} >> 15")
+endmacro()
+
+# A float from 2 to 8192 as eight uppercase hexadecimal digits, in `out`:
+# biased exponents 128 to 139 and a random 23-bit mantissa.
+macro(budget_flt_bits out)
+  budget_next_random(high)
+  budget_next_random(low)
+  math(EXPR bits "((128 + ${high} % 12) << 23) | ((${high} & 127) << 16) | ${low}"
+       OUTPUT_FORMAT HEXADECIMAL)
+  string(SUBSTRING "${bits}" 2 -1 ${out})
+  string(TOUPPER "${${out}}" ${out})
+endmacro()
+
+# `count` random bytes as uppercase pairs separated by blanks, in `out`.
+macro(budget_random_bytes count out)
+  set(${out} "")
+  foreach(byte RANGE 1 ${count})
+    budget_next_random(r)
+    math(EXPR high "(${r} >> 4) & 15")
+    math(EXPR low "${r} & 15")
+    string(SUBSTRING ${hex_digits} ${high} 1 h)
+    string(SUBSTRING ${hex_digits} ${low} 1 l)
+    if(byte EQUAL 1)
+      set(${out} "${h}${l}")
+    else()
+      string(APPEND ${out} " ${h}${l}")
+    endif()
+  endforeach()
 endmacro()
 
 # numerator / 10^digits as a decimal without trailing zeros, in `out`.
@@ -50,7 +83,32 @@ function(write_budget_lines kind count file)
   set(block "")
   foreach(line RANGE 1 ${budget_block_size})
     budget_next_random(r)
-    if(kind STREQUAL "raw")
+    if(kind STREQUAL "flt_raw")
+      budget_flt_bits(text)
+    elseif(kind STREQUAL "dump")
+      math(EXPR choice "${r} % 20")
+      math(EXPR key_digit "${r} % 10")
+      if(choice LESS 12)
+        set(type "flt ")
+        # A float's bits as in flt_raw, least significant byte first.
+        budget_flt_bits(bits)
+        string(SUBSTRING "${bits}" 0 2 b3)
+        string(SUBSTRING "${bits}" 2 2 b2)
+        string(SUBSTRING "${bits}" 4 2 b1)
+        string(SUBSTRING "${bits}" 6 2 b0)
+        set(text "T${key_digit}0P ${type} ${b0} ${b1} ${b2} ${b3}")
+      else()
+        # Each type's code, with _ for a blank, and size.
+        set(types sp78 2 fpe2 2 ui8_ 1 ui16 2 ui32 4 si16 2 flag 1 ioft 8)
+        math(EXPR which "2 * (${choice} - 12)")
+        math(EXPR which_size "${which} + 1")
+        list(GET types ${which} type)
+        list(GET types ${which_size} size)
+        string(REPLACE "_" " " type "${type}")
+        budget_random_bytes(${size} bytes)
+        set(text "F${key_digit}Ac ${type} ${bytes}")
+      endif()
+    elseif(kind STREQUAL "raw")
       set(text "")
       foreach(shift 12 8 4 0)
         math(EXPR digit "(${r} >> ${shift}) & 15")

@@ -1,18 +1,28 @@
 #!/usr/bin/env bash
-# Times smc_convert against the one-liners a script writer would use instead:
-# python3, perl and gawk decoding and encoding sp78 one value a line.
+# Times smc_convert against what a script writer would use instead: python3,
+# perl and gawk one-liners, and the fastest NumPy form of each conversion,
+# over a million values a path:
+#
+#   sp78 decode   raw values as four hexadecimal digits
+#   sp78 encode   decimals, most of them multiples of 1/256 written exactly,
+#                 some ties, some that need rounding, all in sp78's range
+#   flt decode    sensor-like floats' bits as eight hexadecimal digits
+#   flt encode    the decimals smc_convert prints for those
+#   read          a dump, 60% flt and the rest sp78, fpe2, ui8, ui16, si16,
+#                 flag and ioft
 #
 #   tests/perf/compare_scripts.sh [SMC_CONVERT]   (default build/release/convert/smc_convert)
 #
-# It makes a million random values with a fixed seed: raw values as four
-# hexadecimal digits for decode, and decimals for encode (most of them
-# multiples of 1/256 written exactly, some ties, some that need rounding, all
-# in sp78's range -128 to 127.99609375). Every tool's output must be byte for
-# byte smc_convert's before anything is timed. Times come from hyperfine
-# (--warmup 1 --runs 5, the means of its JSON export) when it is installed,
-# and otherwise from bash's `time` over the same runs. It prints a table of
-# the means and their ratios to smc_convert's, and fails when smc_convert
-# takes more than two thirds of the fastest other tool's time either way.
+# A tool takes part in a path only where it can print smc_convert's bytes:
+# flt needs a float's shortest decimal, which plain Python, perl and gawk do
+# not have (Python's repr widens to double), so there NumPy is used. Every
+# tool's output must be byte for byte smc_convert's before anything is
+# timed. Tools that are not installed, NumPy included (pip install numpy),
+# are left out with a note. Times come from hyperfine (--warmup 1 --runs 5,
+# the means of its JSON export) when it is installed, and otherwise from
+# bash's `time` over the same runs. It prints a table of the means and their
+# ratios to smc_convert's, and fails when smc_convert takes more than a fifth
+# of the fastest other tool's time on any path.
 set -euo pipefail
 export LC_ALL=C
 
@@ -26,21 +36,23 @@ command -v python3 >/dev/null || {
   echo "compare_scripts.sh: python3 is needed to make the values" >&2
   exit 2
 }
+have_numpy=true
+python3 -c 'import numpy' 2>/dev/null || {
+  have_numpy=false
+  echo "compare_scripts.sh: NumPy not installed (pip install numpy); its forms left out" >&2
+}
 
 count=1000000
 runs=5
 work=$(mktemp -d "${TMPDIR:-/tmp}/compare_scripts.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-raw=$work/raw.txt
-decimals=$work/decimals.txt
 
 # The values. Decimals are written from integers, never through a float, so
-# each one is exactly the number it is meant to be: 70% are k/256, 10% are
-# ties (2k+1)/512, and 20% have one to six decimals and need rounding.
-python3 - "$raw" "$decimals" "$count" <<'EOF'
-import random, sys
+# each one is exactly the number it is meant to be.
+python3 - "$work" "$count" <<'EOF'
+import random, struct, sys
 
-raw_path, decimals_path, count = sys.argv[1], sys.argv[2], int(sys.argv[3])
+work, count = sys.argv[1], int(sys.argv[2])
 rng = random.Random(78)
 
 def exact(numerator, digits):
@@ -50,9 +62,11 @@ def exact(numerator, digits):
     text = f"{fraction:0{digits}d}".rstrip("0") if digits else ""
     return f"{sign}{whole}.{text}" if text else f"{sign}{whole}"
 
-with open(raw_path, "w") as out:
-    out.write("".join(f"{rng.getrandbits(16):04X}\n" for _ in range(count)))
+def write(name, lines):
+    with open(f"{work}/{name}.txt", "w") as out:
+        out.write("\n".join(lines) + "\n")
 
+write("sp78_raw", (f"{rng.getrandbits(16):04X}" for _ in range(count)))
 lines = []
 for _ in range(count):
     kind = rng.random()
@@ -66,69 +80,184 @@ for _ in range(count):
         # [-128, 127.99609375] in units of 10**-digits, rounded inwards.
         largest = 32767 * scale // 256
         lines.append(exact(rng.randint(-128 * scale, largest), digits))
-with open(decimals_path, "w") as out:
-    out.write("\n".join(lines) + "\n")
+write("sp78_decimals", lines)
+
+def sensor():
+    """A sensor-like float's bits: temperatures, voltages, currents, fan speeds."""
+    kind = rng.random()
+    value = (rng.uniform(20, 100) if kind < 0.6 else
+             rng.uniform(0.01, 20) if kind < 0.85 else rng.uniform(100, 6000))
+    return struct.unpack("<I", struct.pack("<f", value))[0]
+
+write("flt_raw", (f"{sensor():08X}" for _ in range(count)))
+
+others = [("sp78", 2), ("fpe2", 2), ("ui8 ", 1), ("ui16", 2), ("si16", 2), ("flag", 1),
+          ("ioft", 8)]
+lines = []
+for i in range(count):
+    if rng.random() < 0.6:
+        data = struct.pack("<I", sensor())
+        lines.append(f"T{i % 10}0P flt  " + " ".join(f"{b:02X}" for b in data))
+    else:
+        code, size = rng.choice(others)
+        data = (bytes([rng.getrandbits(1)]) if code == "flag" else rng.randbytes(size))
+        lines.append(f"F{i % 10}Ac {code} " + " ".join(f"{b:02X}" for b in data))
+write("dump", lines)
 EOF
 
-# name, decode command, encode command: each reads standard input and writes
-# standard output. python3's joins its output into one string and writes it
-# once, as a script writer after speed would; perl and gawk print line by
-# line through their own buffered output.
-names=(smc_convert)
-decoders=("$(printf '%q' "$program") decode sp78")
-encoders=("$(printf '%q' "$program") encode sp78")
-add_tool() {
-  if command -v "$1" >/dev/null; then
-    names+=("$1")
-    decoders+=("$2")
-    encoders+=("$3")
+# The NumPy forms: whole arrays at a time, the text parsed and printed by
+# NumPy's own loops where it has them.
+cat >"$work/numpy_sp78_decode.py" <<'EOF'
+import sys, numpy as np
+# Four digits and a line end a line: the digits' values by a table, then
+# weighted by their place.
+text = np.frombuffer(sys.stdin.buffer.read(), dtype=np.uint8).reshape(-1, 5)[:, :4]
+values = np.full(256, 0, dtype=np.int32)
+values[np.frombuffer(b"0123456789ABCDEF", dtype=np.uint8)] = np.arange(16)
+raw = (values[text] << np.array([12, 8, 4, 0], dtype=np.int32)).sum(axis=1)
+decoded = raw.astype(np.uint16).view(np.int16) / 256
+sys.stdout.write("\n".join(np.char.mod("%.15g", decoded).tolist()) + "\n")
+EOF
+cat >"$work/numpy_sp78_encode.py" <<'EOF'
+import sys, numpy as np
+values = np.array(sys.stdin.buffer.read().split(), dtype=np.float64)
+raw = np.rint(values * 256).astype(np.int64) & 0xFFFF  # rint: ties to even
+sys.stdout.write("\n".join(np.char.mod("0x%04X", raw).tolist()) + "\n")
+EOF
+cat >"$work/numpy_flt_decode.py" <<'EOF'
+import sys, numpy as np
+# Eight digits and a line end a line, as for sp78; str() of a float32 is its
+# shortest decimal, with ".0" after an integer, which smc_convert leaves out.
+text = np.frombuffer(sys.stdin.buffer.read(), dtype=np.uint8).reshape(-1, 9)[:, :8]
+values = np.full(256, 0, dtype=np.uint32)
+values[np.frombuffer(b"0123456789ABCDEF", dtype=np.uint8)] = np.arange(16)
+raw = (values[text] << np.arange(28, -1, -4, dtype=np.uint32)).sum(axis=1, dtype=np.uint32)
+shown = raw.view(np.float32).astype(str)
+shown = np.where(np.char.endswith(shown, ".0"), np.char.rstrip(np.char.rstrip(shown, "0"), "."), shown)
+sys.stdout.write("\n".join(shown.tolist()) + "\n")
+EOF
+cat >"$work/numpy_flt_encode.py" <<'EOF'
+import sys, numpy as np
+values = np.array(sys.stdin.buffer.read().split(), dtype=np.float32)
+sys.stdout.write("\n".join(np.char.mod("0x%08X", values.view(np.uint32)).tolist()) + "\n")
+EOF
+cat >"$work/python_read.py" <<'EOF'
+import sys, numpy as np
+# Plain Python, but for flt's shortest decimal, which needs NumPy.
+def exact(n, bits):
+    """n / 2**bits exactly, as smc_convert prints it."""
+    sign = "-" if n < 0 else ""
+    whole, fraction = divmod(abs(n), 1 << bits)
+    if not fraction:
+        return f"{sign}{whole}"
+    digits = f"{fraction * 5**bits:0{bits}d}".rstrip("0")
+    return f"{sign}{whole}.{digits}"
+def flt(data):
+    shown = str(np.frombuffer(data, dtype="<f4")[0])
+    return shown[:-2] if shown.endswith(".0") else shown
+readers = {
+    "flt": flt,
+    "sp78": lambda d: exact(int.from_bytes(d, "big", signed=True), 8),
+    "fpe2": lambda d: exact(int.from_bytes(d, "big"), 2),
+    "ui8": lambda d: str(d[0]), "ui16": lambda d: str(int.from_bytes(d, "big")),
+    "si16": lambda d: str(int.from_bytes(d, "big", signed=True)), "flag": lambda d: str(d[0]),
+    "ioft": lambda d: exact(int.from_bytes(d, "little", signed=True), 16),
+}
+out = []
+for line in sys.stdin:
+    key, code, *data = line.split()
+    out.append(f"{key}  {code:<4}  {readers[code](bytes.fromhex(''.join(data)))}")
+sys.stdout.write("\n".join(out) + "\n")
+EOF
+
+# path: input file, smc_convert's arguments, then the other tools as
+# name=command pairs; each command reads standard input and writes standard
+# output. python3's one-liners join their output into one string and write
+# it once, as a script writer after speed would; perl and gawk print line
+# by line through their own buffered output.
+declare -A inputs=(
+  [sp78_decode]=sp78_raw [sp78_encode]=sp78_decimals [flt_decode]=flt_raw
+  [flt_encode]=flt_decimals [read]=dump
+)
+declare -A arguments=(
+  [sp78_decode]="decode sp78" [sp78_encode]="encode sp78" [flt_decode]="decode flt"
+  [flt_encode]="encode flt" [read]="read"
+)
+paths=(sp78_decode sp78_encode flt_decode flt_encode read)
+"$program" decode flt <"$work/flt_raw.txt" >"$work/flt_decimals.txt"
+declare -A peers
+add_peer() { # path tool command
+  local path=$1 tool=$2 command=$3
+  local executable=${tool%%+*}
+  if [ "$tool" = numpy ] || [ "$tool" = python3+numpy ]; then
+    $have_numpy || return 0
+    executable=python3
+  fi
+  if command -v "$executable" >/dev/null; then
+    peers[$path]+="$tool"$'\t'"$command"$'\n'
   else
-    echo "compare_scripts.sh: $1 not installed; left out" >&2
+    echo "compare_scripts.sh: $executable not installed; left out of $path" >&2
   fi
 }
 # Two's complement as (n ^ 0x8000) - 0x8000, or n - 65536 from 0x8000 up;
 # %.15g prints each k/256 exactly (at most 11 significant digits) without
-# trailing zeros. Python's round() is ties to even; so is glibc's %.0f, which
-# perl and gawk use.
-add_tool python3 \
-  "python3 -c 'import sys; sys.stdout.write(\"\".join(\"%.15g\\n\" % (((int(l, 16) ^ 0x8000) - 0x8000) / 256) for l in sys.stdin))'" \
+# trailing zeros. Python's round() and NumPy's rint are ties to even; so is
+# glibc's %.0f, which perl and gawk use. Reading a decimal into a double and
+# then a float rounds twice, which can differ from smc_convert's single
+# rounding, but not for decimals that are some float's shortest.
+add_peer sp78_decode python3 \
+  "python3 -c 'import sys; sys.stdout.write(\"\".join(\"%.15g\\n\" % (((int(l, 16) ^ 0x8000) - 0x8000) / 256) for l in sys.stdin))'"
+add_peer sp78_decode perl \
+  "perl -lne '\$n = hex; \$n -= 65536 if \$n >= 32768; printf \"%.15g\\n\", \$n / 256'"
+add_peer sp78_decode gawk \
+  "gawk '{ n = strtonum(\"0x\" \$0); if (n >= 32768) n -= 65536; printf \"%.15g\\n\", n / 256 }'"
+add_peer sp78_decode numpy "python3 $work/numpy_sp78_decode.py"
+add_peer sp78_encode python3 \
   "python3 -c 'import sys; sys.stdout.write(\"\".join(\"0x%04X\\n\" % (round(float(l) * 256) & 0xFFFF) for l in sys.stdin))'"
-add_tool perl \
-  "perl -lne '\$n = hex; \$n -= 65536 if \$n >= 32768; printf \"%.15g\\n\", \$n / 256'" \
+add_peer sp78_encode perl \
   "perl -lne 'printf \"0x%04X\\n\", sprintf(\"%.0f\", \$_ * 256) & 0xFFFF'"
-add_tool gawk \
-  "gawk '{ n = strtonum(\"0x\" \$0); if (n >= 32768) n -= 65536; printf \"%.15g\\n\", n / 256 }'" \
+add_peer sp78_encode gawk \
   "gawk '{ r = sprintf(\"%.0f\", \$0 * 256) + 0; if (r < 0) r += 65536; printf \"0x%04X\\n\", r }'"
+add_peer sp78_encode numpy "python3 $work/numpy_sp78_encode.py"
+add_peer flt_decode numpy "python3 $work/numpy_flt_decode.py"
+add_peer flt_encode python3 \
+  "python3 -c 'import struct, sys; sys.stdout.write(\"\".join(\"0x%08X\\n\" % struct.unpack(\"<I\", struct.pack(\"<f\", float(l)))[0] for l in sys.stdin))'"
+add_peer flt_encode perl "perl -lne 'printf \"0x%08X\\n\", unpack(\"L\", pack(\"f\", \$_))'"
+add_peer flt_encode numpy "python3 $work/numpy_flt_encode.py"
+add_peer read python3+numpy "python3 $work/python_read.py"
+
+# The names and commands of a path's tools, smc_convert first.
+tools_of() { # path -> names[], commands[]
+  names=(smc_convert)
+  commands=("$(printf '%q' "$program") ${arguments[$1]}")
+  local tool command
+  while IFS=$'\t' read -r tool command; do
+    [ -n "$tool" ] || continue
+    names+=("$tool")
+    commands+=("$command")
+  done <<<"${peers[$1]:-}"
+}
 
 # Every output byte for byte smc_convert's, or nothing is timed.
-check() { # operation input command...
-  local operation=$1 input=$2
-  shift 2
-  local i
+for path in "${paths[@]}"; do
+  tools_of "$path"
+  input=$work/${inputs[$path]}.txt
   for i in "${!names[@]}"; do
-    local command=$1
-    shift
-    local output=$work/${operation}_${names[i]}.txt
-    if ! bash -c "$command" <"$input" >"$output"; then
-      echo "compare_scripts.sh: FAILED: ${names[i]} could not $operation:" >&2
-      echo "  $command" >&2
+    output=$work/${path}_$i.txt
+    if ! bash -c "${commands[i]}" <"$input" >"$output"; then
+      echo "compare_scripts.sh: FAILED: ${names[i]} could not do $path:" >&2
+      echo "  ${commands[i]}" >&2
       exit 1
     fi
-    if [ "$i" -gt 0 ] && ! cmp -s "$work/${operation}_smc_convert.txt" "$output"; then
-      echo "compare_scripts.sh: FAILED: ${names[i]}'s $operation output differs from smc_convert's:" >&2
-      echo "  $command" >&2
-      paste -d ' ' "$input" "$work/${operation}_smc_convert.txt" "$output" |
-        awk -v tool="${names[i]}" '$2 != $3 {
-          print "  line " NR ": " $1 ": smc_convert " $2 ", " tool " " $3
-          if (++shown == 5) exit
-        }' >&2 || true
+    if [ "$i" -gt 0 ] && ! cmp -s "$work/${path}_0.txt" "$output"; then
+      echo "compare_scripts.sh: FAILED: ${names[i]}'s $path output differs from smc_convert's:" >&2
+      echo "  ${commands[i]}" >&2
+      diff "$work/${path}_0.txt" "$output" | head -10 >&2 || true
       exit 1
     fi
   done
-  echo "$operation: all ${#names[@]} outputs identical ($(wc -l <"$work/${operation}_smc_convert.txt") lines)"
-}
-check decode "$raw" "${decoders[@]}"
-check encode "$decimals" "${encoders[@]}"
+  echo "$path: all ${#names[@]} outputs identical ($(wc -l <"$work/${path}_0.txt") lines)"
+done
 
 # Prints the mean seconds of each command, one a line.
 mean_seconds() { # input command...
@@ -136,12 +265,12 @@ mean_seconds() { # input command...
   shift
   if command -v hyperfine >/dev/null; then
     local json=$work/times.json
-    local commands=()
+    local timed=()
     local command
     for command in "$@"; do
-      commands+=("$command < $(printf '%q' "$input") > /dev/null")
+      timed+=("$command < $(printf '%q' "$input") > /dev/null")
     done
-    hyperfine --warmup 1 --runs "$runs" --style basic --export-json "$json" "${commands[@]}" >&2
+    hyperfine --warmup 1 --runs "$runs" --style basic --export-json "$json" "${timed[@]}" >&2
     python3 -c 'import json, sys
 for result in json.load(open(sys.argv[1]))["results"]:
     print("%.4f" % result["mean"])' "$json"
@@ -166,36 +295,48 @@ if command -v hyperfine >/dev/null; then
 else
   echo "hyperfine not installed: timing with bash's time, $runs runs after 1 warm-up"
 fi
-mapfile -t decode_times < <(mean_seconds "$raw" "${decoders[@]}")
-mapfile -t encode_times < <(mean_seconds "$decimals" "${encoders[@]}")
-if [ ${#decode_times[@]} -ne ${#names[@]} ] || [ ${#encode_times[@]} -ne ${#names[@]} ]; then
-  echo "compare_scripts.sh: FAILED: timing did not give one mean per tool" >&2
-  exit 1
-fi
+results=$work/results.txt
+: >"$results"
+for path in "${paths[@]}"; do
+  tools_of "$path"
+  mapfile -t times < <(mean_seconds "$work/${inputs[$path]}.txt" "${commands[@]}")
+  if [ ${#times[@]} -ne ${#names[@]} ]; then
+    echo "compare_scripts.sh: FAILED: timing $path did not give one mean per tool" >&2
+    exit 1
+  fi
+  for i in "${!names[@]}"; do
+    printf '%s\t%s\t%s\n' "$path" "${names[i]}" "${times[i]}" >>"$results"
+  done
+done
 
 # The table, with each tool's time over smc_convert's, and the goal: at
-# most two thirds of the fastest other tool's time, both ways.
-python3 - "$count" "${names[*]}" "${decode_times[*]}" "${encode_times[*]}" <<'EOF'
+# most a fifth of the fastest other tool's time on every path.
+python3 - "$count" "$results" <<'EOF'
 import sys
 
-count = int(sys.argv[1])
-names = sys.argv[2].split()
-decode = [float(t) for t in sys.argv[3].split()]
-encode = [float(t) for t in sys.argv[4].split()]
-print(f"\n{count:,} sp78 values, mean seconds (ratio to smc_convert)\n")
-print(f"| Tool | Decode s | Encode s | Decode ratio | Encode ratio |")
-print(f"|---|---|---|---|---|")
-for name, d, e in zip(names, decode, encode):
-    print(f"| {name} | {d:.3f} | {e:.3f} | {d / decode[0]:.1f} | {e / encode[0]:.1f} |")
+count, results = int(sys.argv[1]), sys.argv[2]
+paths = {}
+for line in open(results):
+    path, name, seconds = line.rstrip("\n").split("\t")
+    paths.setdefault(path, []).append((name, float(seconds)))
+print(f"\n{count:,} values a path, mean seconds (ratio to smc_convert)\n")
+print("| Path | Tool | Seconds | Ratio |")
+print("|---|---|---|---|")
+for path, tools in paths.items():
+    ours = tools[0][1]
+    for name, seconds in tools:
+        print(f"| {path} | {name} | {seconds:.3f} | {seconds / ours:.1f} |")
 failed = False
-if len(names) > 1:
-    for operation, times in (("decode", decode), ("encode", encode)):
-        fastest = min(range(1, len(names)), key=lambda i: times[i])
-        share = times[0] / times[fastest]
-        met = share <= 2 / 3
-        failed |= not met
-        print(f"\n{operation}: smc_convert takes {share:.0%} of the time of the fastest other "
-              f"tool ({names[fastest]}); goal at most 67%: {'met' if met else 'MISSED'}", end="")
-    print()
+print()
+for path, tools in paths.items():
+    if len(tools) < 2:
+        print(f"{path}: no other tool to compare with")
+        continue
+    name, fastest = min(tools[1:], key=lambda tool: tool[1])
+    share = tools[0][1] / fastest
+    met = share <= 1 / 5
+    failed |= not met
+    print(f"{path}: smc_convert takes {share:.0%} of the time of the fastest other tool "
+          f"({name}); goal at most 20%: {'met' if met else 'MISSED'}")
 sys.exit(1 if failed else 0)
 EOF
