@@ -1,4 +1,5 @@
 // swift-tools-version:5.9
+// SPDX-License-Identifier: MIT
 //
 // smc_format as a Swift package: the C library compiled from smc/ where it
 // is, SMCFormat (a Swift layer over it), and the two programs, all from the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # How this project compiles its own targets: the library, the programs, the
 # tests and their fixtures. Each of them calls smc_format_own_target(); nothing
 # here is set globally, so a project that adds smc_format with add_subdirectory

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // smc_convert's commands: decode, encode, read, formats, --help and
 // --version. The first value that cannot be converted ends the run with a
 // message on standard error; what was printed before it stays, nothing

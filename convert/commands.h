@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // smc_convert's commands, from the command line to the exit status.
 
 #ifndef SMC_CONVERT_COMMANDS_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Block input and buffered output; see io.h.
 
 #include "io.h"

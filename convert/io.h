@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // smc_convert's standard input and output: lines read in blocks with
 // read(2), and output collected in a buffer and written with write(2).
 //

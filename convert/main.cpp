@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // smc_convert: decodes and encodes SMC values from the command line, from
 // scripts and from dumps. `smc_convert --help` tells how.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading and writing the texts of smc_convert; see text.h.
 
 #include "text.h"

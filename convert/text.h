@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // The texts smc_convert reads and writes: hexadecimal numbers and bytes,
 // decimal numbers read exactly, dump lines, and the decimal and hexadecimal
 // forms of values. Pure functions over text; nothing here reads or writes a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // test_smc_format: runs sixteen fixed cases through the SMC value conversions
 // and prints a coloured report. Exits 0 when no case failed, 1 otherwise;
 // arguments are ignored.

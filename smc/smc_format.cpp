@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fixed-point family and the SMC's other numeric types, both ways.
 //
 // Decoding converts the integer reading of the bits to float or double

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * smc_format.h: raw System Management Controller values in physical units,
  * and back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The byte order chosen per key: smc_value_type_byte_order and the ordered
 // decode, encode and raw functions.
 //

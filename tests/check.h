@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // A minimal test harness: CHECK fails the calling test function, printing
 // where and why on standard error, and ends it with a plain return; main
 // returns check_status(). The condition is evaluated once, the message's

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Runs a program as a test: PROGRAM with ARGS, through LAUNCHER (an emulator
 # or valgrind) if given, with standard input from INPUT (default: empty) and
 # standard output into OUTPUT (default: a file in WORK_DIR). Checks the exit

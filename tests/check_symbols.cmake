@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Fails unless the symbols that `NM NM_OPTIONS LIBRARY` lists are exactly
 # EXPECTED (a list of names, possibly empty), leaving out those that match
 # the regular expression IGNORE, if given.

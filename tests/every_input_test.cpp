@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every format of the family over all 65,536 raw values, both ways, compared
 // exactly; the two named conversions and their inverses likewise.
 //

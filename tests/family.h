@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // The 31 formats of the fixed-point family, written out by hand as the
 // tests' oracle: the code, its constant, and the format's smallest value and
 // resolution. Neither is computed from the code, so a table that agrees with

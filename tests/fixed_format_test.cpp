@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The family's encoder rule, its refusals, the parser and the byte order,
 // as tables. The encoder's table runs under each of the four rounding
 // modes: its results must not change with the floating-point environment.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // The four rounding modes of the floating-point environment, with names for
 // messages: the library's results must be the same under each.
 

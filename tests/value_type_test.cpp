@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The SMC's value types through smc_value_decode and smc_value_encode, and
 // what surrounds them: the type codes and sizes, the raw bits, the refusals
 // and the batch decoder of the family.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // The SMC's numeric types outside the fixed-point family, written out by
 // hand as the tests' oracle: each code as the SMC writes it, its constant
 // and the size of a value in bytes; and, for the types whose values are

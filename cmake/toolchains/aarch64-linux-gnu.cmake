@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Linux on 64-bit Arm with Debian's cross compilers (g++-aarch64-linux-gnu).
 # Tests run under user-mode emulation (qemu-user); configuring fails when the
 # emulator is missing, so no test can pass without having run.

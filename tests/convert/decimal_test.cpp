@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Decimals on, just below and just above the midpoints between two values of
 // a type, with 17 to 40 significant digits, at both ends of each range and
 // inside it, read as smc_convert reads them and encoded by the library. The

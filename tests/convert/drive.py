@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Drives smc_convert the way a script does, over pipes and sockets.
 
   drive.py coprocess PROGRAM [LAUNCHER...]

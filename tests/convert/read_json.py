@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Checks smc_convert read --json with a real JSON parser, value by value.
 
   read_json.py INPUT_DIR PROGRAM [LAUNCHER...]

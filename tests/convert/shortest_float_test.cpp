@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // flt's decimals against the standard library's shortest round trip
 // (std::to_chars): the same significant digits and exponent for every power
 // of two, where a float's neighbours are unevenly spaced, their neighbours,

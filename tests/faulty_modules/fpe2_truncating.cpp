@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A conversion module whose fpe2 decoder divides in integers and so drops
 // the quarter revolutions: 0x1771 comes out as 1500.0 instead of 1500.25.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A conversion module that returns no number at all: sp78 gives an infinity
 // of the value's sign (NaN for zero), fpe2 always gives NaN. Every case must
 // fail, the NaN ones included, although NaN compares false with everything.

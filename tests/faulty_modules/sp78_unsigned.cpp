@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A conversion module whose sp78 decoder forgets the sign: it reads the
 // sixteen bits as unsigned, so 0xF600 comes out as 246.0 instead of -10.0.
 

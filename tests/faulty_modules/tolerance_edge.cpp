@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A conversion module that is off by exactly the tolerance for sp78 0x0000,
 // which must pass, and by one float step more for fpe2 0x0000, which must
 // fail. Every other input converts correctly.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // What the fuzz targets do when an invariant fails: name the check on
 // standard error and abort, so that libFuzzer stops and saves the input.
 

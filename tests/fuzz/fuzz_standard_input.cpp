@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzzes smc_convert as a whole on its standard input: smc_convert::run
 // with one of the command lines below, reading the input from file
 // descriptor 0 and writing standard output and standard error to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzzes smc_convert's readers of text: hexadecimal numbers and bytes,
 // decimal numbers, their exact scaling and the doubles read for a type, dump
 // lines, keys, type codes and read's KEY=msb|lsb, each judged against what

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzzes the readers of type codes: smc_value_type_parse and
 // smc_fixed_format_parse on any string, smc_value_type_from_fourcc and
 // smc_fixed_format_from_fourcc on any word, smc_value_type_code and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzzes the value codec: smc_value_decode and smc_value_encode, the raw
 // forms smc_value_raw_from_bytes and smc_value_raw_to_bytes, their ordered
 // forms, the family's smc_fixed_decode, smc_fixed_encode and

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // Every type the library knows, written out by hand from the header's
 // description, for the fuzz targets to judge the library against: the
 // code, the size, the byte order and how the bits read.

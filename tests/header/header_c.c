@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* The header as a C caller uses it, compiled under each C standard from C89
  * on with -pedantic-errors, and as Objective-C: the layout's constants are
  * integer constant expressions, so they serve as case labels, as an array's

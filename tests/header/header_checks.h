@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* What the header must be in every language and standard that includes it,
  * checked as the compiler reads it. A check that fails stops the build: as
  * a static assertion where the language has one, and before that as an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* The header as a C++ caller uses it, compiled under each C++ standard from
  * C++98 on with -pedantic-errors: a format masked with the layout's
  * constants needs no cast and draws no warning, where C++20 deprecates

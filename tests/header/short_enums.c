@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* A C caller built with -fshort-enums, against the library built without
  * it. Under that option a compiler gives an enumeration the smallest type
  * that holds its values, so an smc_fixed_format that could shrink to two

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Configures the project in WORK_DIR/build with SETTINGS and an absolute
 # CMAKE_INSTALL_LIBDIR under WORK_DIR/prefix, and fails unless the package
 # tests are left out of it with a message: run, they would install into that

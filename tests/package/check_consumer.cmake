@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Builds a consumer of the installed package at PREFIX and runs it, through
 # LAUNCHER (an emulator or valgrind) if given.
 #

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Fails unless every library that each of FILES (ELF executables or shared
 # libraries) records as NEEDED matches the regular expression ALLOWED.
 #

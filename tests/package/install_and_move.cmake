@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installs the build tree into ROOT/installed, then moves the whole tree to
 # ROOT/moved, where the consumer tests take it up: nothing may depend on the
 # prefix it was configured or installed with.

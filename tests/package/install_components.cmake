@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installs each install component of the build in BUILD_DIR into a prefix of
 # its own under ROOT and fails unless each holds exactly the files listed for
 # it: EXPECTED_Runtime, EXPECTED_Development, EXPECTED_Programs (paths

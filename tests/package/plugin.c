@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* A user's plugin: a shared library built with hidden visibility that links
  * the static module in. It exports its own function and must not show the
  * module's functions through it. */

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Configures the project on its own in WORK_DIR with SETTINGS (a list of -D
 # options) and fails unless the module's source is compiled with each of
 # REQUIRED_FLAGS: the warning set is on by default at the top level.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Input for the per-value budgets: a block of 1,000 sp78 values from a fixed
 # linear congruential generator, repeated, so every run reads the same lines.
 #

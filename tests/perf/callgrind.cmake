@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # What the budget scripts share: counting one run's instructions with
 # callgrind, and showing a count per value.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Times smc_convert against what a script writer would use instead: python3,
 # perl and gawk one-liners, and the fastest NumPy form of each conversion,
 # over a million values a path:

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The instructions smc_convert spends on each value it reads from standard
 # input: callgrind counts a run of `smc_convert OPERATION TYPE` (or of
 # `smc_convert read`) over LINES lines (see budget_lines.cmake) and a run

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // decode_many COUNT: decodes the first COUNT of 2^20 raw sp78 values (every
 // raw value 16 times over) with smc_fixed_decode_many. The decode_many_budget
 // test counts the instructions of a run with every value and of one with

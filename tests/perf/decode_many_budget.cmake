@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # smc_fixed_decode_many's cost per value: callgrind counts decode_many over
 # 1,048,576 sp78 values and over none, and the difference over the values
 # must not pass BUDGET. Then `objdump -d -r` of LIBRARY must show no call in

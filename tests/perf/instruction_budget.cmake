@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Counts the instructions of one whole run of PROGRAM and of BASELINE (an
 # empty main built the same way) with callgrind, and fails when PROGRAM costs
 # more than PERCENT percent of BASELINE. Instruction counts repeat exactly

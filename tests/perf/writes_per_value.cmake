@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # smc_convert collects its output and writes it in blocks: strace counts
 # the write calls of `smc_convert decode sp78` over LINES lines from a file
 # into a file, and there must be no more than one for every PER_WRITE values.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Builds the Swift package CLIENT against the smc_format checkout CHECKOUT
 # with SWIFT, in WORK_DIR, and runs its program, which must exit with 0.
 #

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The encoders of the C library take a Double. A value of another number
 // type goes in as the Double that leads every encoder to the result its
 // exact value would: itself when a Double holds it exactly, else the Double

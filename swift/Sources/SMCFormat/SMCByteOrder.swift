@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 import CSMCFormat
 
 /// The order in which a key's bytes arrive from the SMC, and in which it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 import CSMCFormat
 
 /// What encoding a value gave: the raw value that stands for it and how it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 import CSMCFormat
 
 /// One of the SMC's 31 sixteen-bit fixed-point formats, named by its

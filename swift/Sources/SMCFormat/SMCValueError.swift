@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /// Why a value could not be decoded or encoded, or a code not parsed.
 ///
 /// Its ``description`` is a sentence for a log or a user, and wherever

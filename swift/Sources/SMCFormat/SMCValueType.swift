@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 import CSMCFormat
 
 /// One of the SMC's numeric value types, named by the four-character type

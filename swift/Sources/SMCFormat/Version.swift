@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 import CSMCFormat
 
 /// The version of the C library under the package, `MAJOR.MINOR.PATCH`:

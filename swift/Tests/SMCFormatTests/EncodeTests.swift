@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 import CSMCFormat
 import SMCFormat
 import Testing

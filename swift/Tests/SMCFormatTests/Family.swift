@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 import SMCFormat
 
 /// One format of the fixed-point family, written out by hand from its code:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 import SMCFormat
 import Testing
 

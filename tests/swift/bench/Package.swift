@@ -1,4 +1,5 @@
 // swift-tools-version:5.9
+// SPDX-License-Identifier: MIT
 //
 // The instructions each SMCFormat call costs, against the C function it
 // wraps called from Swift: a program that runs one case a given number of

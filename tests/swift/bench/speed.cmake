@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Builds the benchmark package BENCH against the checkout CHECKOUT with SWIFT
 # in release mode, in WORK_DIR, and counts with callgrind (VALGRIND) the
 # instructions each SMCFormat call costs against its C twin: COUNT calls of

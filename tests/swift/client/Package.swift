@@ -1,4 +1,5 @@
 // swift-tools-version:5.9
+// SPDX-License-Identifier: MIT
 //
 // A package that uses smc_format as a user's does, through its SMCFormat
 // product. It depends on this checkout; the swift_client test builds it

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* A C program using the module: the header must compile as C (this file is
  * also built as strict C99) and the functions must have C linkage, or this
  * does not build. It checks what a wrong build of the module would show

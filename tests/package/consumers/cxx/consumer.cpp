@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A C++ program using the module through the installed package: the C
 // header inside C++, the functions found with C linkage.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // smc_format_bench CASE COUNT: runs CASE COUNT times and prints a checksum
 // of the results, so that none is optimized away. Every case reads its
 // inputs from the same small tables, made before the loop, so that a run

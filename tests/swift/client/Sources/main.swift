@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads and writes a few values through SMCFormat as a monitor would, and
 // exits with status 1 when any comes out wrong.
 
