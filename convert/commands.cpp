@@ -92,7 +92,7 @@ constexpr std::string_view usage_text =
     "With no RAW or VALUE, the values are read from standard input, one per\n"
     "line; blanks around a value and blank lines are ignored. A line may hold\n"
     "4096 characters besides those blanks, and 1 MiB in all; a longer line\n"
-    "ends the run, also with --keep-going.\n"
+    "is refused (read --keep-going skips it to its end).\n"
     "\n"
     "Exit status: 0 when every value was converted; 1 when a value is out of\n"
     "range (without --clamp) or NaN; 2 for a usage error or a value or line\n"
@@ -490,13 +490,45 @@ int convert_arguments(const conversion &how, value_converter convert, int count,
     return status_ok;
 }
 
+// Reports a line that next_line refused as too long or endless.
+void put_too_long(line_status status) {
+    begin_message(origin{reader.line_number});
+    if (status == line_status::too_long) {
+        std::fprintf(stderr, "a line of more than %zu characters: no value needs more\n",
+                     line_capacity);
+    } else {
+        std::fprintf(stderr, "a line of more than %zu bytes, blanks and all: no value needs more\n",
+                     line_byte_limit);
+    }
+}
+
+int put_read_error() {
+    begin_message(origin{0});
+    std::fprintf(stderr, "cannot read standard input: %s\n", std::strerror(reader.error));
+    return status_usage;
+}
+
 // Hands each nonblank line of standard input to `convert_line` until one
-// fails, and reports what ends the input early.
-template <typename LineConverter> int convert_lines(LineConverter convert_line) {
+// fails, and reports what ends the input early. With a `skipped_long`, a
+// line too long to be a value is reported and skipped instead, and
+// *skipped_long set.
+template <typename LineConverter>
+int convert_lines(LineConverter convert_line, bool *skipped_long = nullptr) {
     start_reading(reader, 0);
     for (;;) {
         std::string_view line;
-        switch (next_line(reader, out, &line)) {
+        const line_status status = next_line(reader, out, &line);
+        if (skipped_long != nullptr &&
+            (status == line_status::too_long || status == line_status::endless)) {
+            put_too_long(status);
+            *skipped_long = true;
+            const line_status skipped = skip_line(reader, out);
+            if (skipped == line_status::line) {
+                continue;
+            }
+            return skipped == line_status::write_error ? status_write_failed : put_read_error();
+        }
+        switch (status) {
         case line_status::line:
             if (!line.empty()) {
                 const int status = convert_line(line, origin{reader.line_number});
@@ -508,20 +540,11 @@ template <typename LineConverter> int convert_lines(LineConverter convert_line) 
         case line_status::end:
             return status_ok;
         case line_status::too_long:
-            begin_message(origin{reader.line_number});
-            std::fprintf(stderr, "a line of more than %zu characters: no value needs more\n",
-                         line_capacity);
-            return status_usage;
         case line_status::endless:
-            begin_message(origin{reader.line_number});
-            std::fprintf(stderr,
-                         "a line of more than %zu bytes, blanks and all: no value needs more\n",
-                         line_byte_limit);
+            put_too_long(status);
             return status_usage;
         case line_status::read_error:
-            begin_message(origin{0});
-            std::fprintf(stderr, "cannot read standard input: %s\n", std::strerror(reader.error));
-            return status_usage;
+            return put_read_error();
         case line_status::write_error:
             return status_write_failed;
         }
@@ -897,15 +920,16 @@ int run_read(int count, char **arguments) {
     bool bad_line = false;
     known_type_count = 0;
     dump_key key{};
-    const int status =
-        convert_lines([&options, &bad_line, &key](std::string_view line, const origin &from) {
+    const int status = convert_lines(
+        [&options, &bad_line, &key](std::string_view line, const origin &from) {
             if (read_dump_key(options, line, from, &key) != status_ok) {
                 bad_line = true;
                 return options.keep_going ? status_ok : status_usage;
             }
             const bool written = options.json ? put_json_key(key) : put_text_key(key);
             return written ? status_ok : status_write_failed;
-        });
+        },
+        options.keep_going ? &bad_line : nullptr);
     return status == status_ok && bad_line ? status_usage : status;
 }
 

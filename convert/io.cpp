@@ -78,6 +78,7 @@ void start_reading(line_reader &reader, int fd) {
     reader.length = 0;
     reader.content = 0;
     reader.line_bytes = 0;
+    reader.in_line = false;
     // A regular file or a block device always has its next bytes ready,
     // or its end; a pipe, a terminal or a socket may make a read wait.
     struct stat status {};
@@ -137,6 +138,30 @@ bool read_would_wait(int fd) {
     return count == 0;
 }
 
+// Reads the next block, once the one before is used up. Everything read so
+// far has been answered: the answers, and the messages that go with them, go
+// out before a read that waits for more, so that a script driving the
+// program line by line has them before it writes the next line.
+line_status read_block(line_reader &reader, output &out) {
+    if (reader.may_wait && read_would_wait(reader.fd)) {
+        if (!flush(out)) {
+            return line_status::write_error;
+        }
+        std::fflush(stderr);
+    }
+    ssize_t count = 0;
+    do {
+        count = ::read(reader.fd, reader.block, sizeof reader.block);
+    } while (count < 0 && errno == EINTR);
+    if (count < 0) {
+        reader.error = errno;
+        return line_status::read_error;
+    }
+    reader.end = static_cast<std::size_t>(count);
+    reader.at_end = count == 0;
+    return line_status::line;
+}
+
 } // namespace
 
 line_status next_line_in_full(line_reader &reader, output &out, std::string_view *line) {
@@ -171,6 +196,7 @@ line_status next_line_in_full(line_reader &reader, output &out, std::string_view
         const line_status kept = keep(reader, std::string_view(from, available));
         if (kept != line_status::line) {
             ++reader.line_number;
+            reader.in_line = true; // its end is yet to come
             return kept;
         }
         partial = partial || available > 0;
@@ -183,27 +209,36 @@ line_status next_line_in_full(line_reader &reader, output &out, std::string_view
             *line = take_kept(reader);
             return line_status::line;
         }
-        // Everything read so far has been answered: the answers, and the
-        // messages that go with them, go out before a read that waits for
-        // more, so that a script driving the program line by line has them
-        // before it writes the next line.
-        if (reader.may_wait && read_would_wait(reader.fd)) {
-            if (!flush(out)) {
-                return line_status::write_error;
-            }
-            std::fflush(stderr);
+        const line_status read = read_block(reader, out);
+        if (read != line_status::line) {
+            return read;
         }
-        ssize_t count = 0;
-        do {
-            count = ::read(reader.fd, reader.block, sizeof reader.block);
-        } while (count < 0 && errno == EINTR);
-        if (count < 0) {
-            reader.error = errno;
-            return line_status::read_error;
-        }
-        reader.end = static_cast<std::size_t>(count);
-        reader.at_end = count == 0;
     }
+}
+
+line_status skip_line(line_reader &reader, output &out) {
+    reader.length = 0;
+    reader.content = 0;
+    reader.line_bytes = 0;
+    while (reader.in_line) {
+        const char *const from = reader.block + reader.start;
+        const std::size_t available = reader.end - reader.start;
+        const auto *const newline = static_cast<const char *>(std::memchr(from, '\n', available));
+        if (newline != nullptr) {
+            reader.start += static_cast<std::size_t>(newline - from) + 1;
+            reader.in_line = false;
+        } else if (reader.at_end) {
+            reader.start = reader.end = 0;
+            reader.in_line = false;
+        } else {
+            reader.start = reader.end = 0;
+            const line_status read = read_block(reader, out);
+            if (read != line_status::line) {
+                return read;
+            }
+        }
+    }
+    return line_status::line;
 }
 
 } // namespace smc_convert

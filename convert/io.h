@@ -75,6 +75,7 @@ struct line_reader {
     std::size_t length;     // of the part of a line kept in `kept`, as it was read
     std::size_t content;    // of that part up to its last character other than a blank
     std::size_t line_bytes; // of this line so far, blanks and all
+    bool in_line;           // the end of a line refused as too long is yet to be read
     char kept[line_capacity];
     char block[1 << 16];
 };
@@ -101,6 +102,11 @@ inline line_status next_line(line_reader &reader, output &out, std::string_view 
     }
     return next_line_in_full(reader, out, line);
 }
+
+// After next_line refused a line as too_long or endless: drops the rest of
+// it, up to and including its line end, so that the next call reads the
+// line after it. Returns line_status::line, or a read or write error.
+line_status skip_line(line_reader &reader, output &out);
 
 } // namespace smc_convert
 
