@@ -618,6 +618,57 @@ static PyObject *decode(PyObject *module, PyObject *const *args, Py_ssize_t narg
     return NULL;
 }
 
+/* An integer of more than 53 bits as a double rounded to odd: its top 53
+ * bits, the last of them set if any bit below is. The library's one
+ * rounding of that double to a type is then the rounding of the integer
+ * itself (53 bits are more than twice flt's 24, plus two), where a double
+ * rounded to nearest would round twice. Returns 1 and sets *number, 0 for
+ * an integer of 53 bits or fewer or beyond every double, -1 on an error. */
+static int wide_integer_as_double(PyObject *value, double *number) {
+    enum { significand_bits = 53, double_bias = 1023, mantissa_bits = 52, widest = 1024 };
+    int done = -1;
+    PyObject *magnitude = PyNumber_Absolute(value);
+    PyObject *bit_count = magnitude != NULL ? PyObject_CallMethod(magnitude, "bit_length", NULL)
+                                            : NULL;
+    const long bits = bit_count != NULL ? PyLong_AsLong(bit_count) : -1;
+    PyObject *shift = NULL;
+    PyObject *top = NULL;
+    PyObject *back = NULL;
+    if (bits < 0) {
+        goto finish;
+    }
+    if (bits <= significand_bits || bits > widest) {
+        done = 0;
+        goto finish;
+    }
+    shift = PyLong_FromLong(bits - significand_bits);
+    top = shift != NULL ? PyNumber_Rshift(magnitude, shift) : NULL;
+    back = top != NULL ? PyNumber_Lshift(top, shift) : NULL;
+    if (back != NULL) {
+        const int exact = PyObject_RichCompareBool(back, magnitude, Py_EQ);
+        const unsigned long long kept = PyLong_AsUnsignedLongLong(top);
+        const int negative = PyObject_RichCompareBool(value, back, Py_LT);
+        if (exact >= 0 && negative >= 0 && !PyErr_Occurred()) {
+            /* kept * 2^(bits - 53), exactly: kept < 2^53, and 2^(bits - 53) is
+             * built from its exponent bits, below 2^971. */
+            const uint64_t scale_bits = (uint64_t)(double_bias + bits - significand_bits)
+                                        << mantissa_bits;
+            double scale = 0;
+            memcpy(&scale, &scale_bits, sizeof scale);
+            const double odd = (double)(kept | (exact != 0 ? 0U : 1U)) * scale;
+            *number = negative != 0 ? -odd : odd;
+            done = 1;
+        }
+    }
+finish:
+    Py_XDECREF(back);
+    Py_XDECREF(top);
+    Py_XDECREF(shift);
+    Py_XDECREF(bit_count);
+    Py_XDECREF(magnitude);
+    return done;
+}
+
 /* `value` as a double; an integer beyond every double is the largest
  * double of its sign, which every type clamps. Returns 1 for such an
  * integer, 0 for any other number. */
@@ -625,6 +676,12 @@ static int as_double(PyObject *value, double *number) {
     if (PyFloat_Check(value)) {
         *number = PyFloat_AsDouble(value);
         return 0;
+    }
+    if (PyLong_Check(value)) {
+        const int wide = wide_integer_as_double(value, number);
+        if (wide != 0) {
+            return wide < 0 ? -1 : 0;
+        }
     }
     *number = PyFloat_AsDouble(value);
     if (*number != -1.0 || PyErr_Occurred() == NULL) {

@@ -260,6 +260,28 @@ def test_nan_and_wrong_sizes_are_value_errors(value_type):
             decode(value_type, bytearray(size), order="lsb")
 
 
+def nearest_float(integer):
+    """The float nearest to an integer, ties to even, by integer arithmetic."""
+    magnitude = abs(integer)
+    drop = max(magnitude.bit_length() - 24, 0)
+    kept, rest = divmod(magnitude, 1 << drop)
+    half = (1 << drop) >> 1
+    if drop and (rest > half or (rest == half and kept & 1)):
+        kept += 1
+    return struct.pack("<f", math.copysign(float(kept << drop), integer))
+
+
+# Integers beyond 2**53 reach flt as themselves, not through the double
+# nearest to them: 2**60 + 2**36 + 1 lies above the midpoint 2**60 + 2**36,
+# but its nearest double is that midpoint, which rounds to even, down.
+@pytest.mark.parametrize("integer", [
+    2**60 + 2**36 + 1, 2**60 + 2**36, 2**60 + 2**36 - 1, -(2**60 + 2**36 + 1),
+    2**53 + 1, 2**64 + 2**40 + 1, 3 * 2**100 + 1, 2**127 + 2**103 - 1,
+], ids=hex)
+def test_wide_integers_round_once_to_flt(integer):
+    assert encode(ValueType.FLT, integer) == nearest_float(integer)
+
+
 def test_any_bytes_like_object_and_any_real_number():
     for data in (b"\x1e\x80", bytearray(b"\x1e\x80"), memoryview(b"\x00\x1e\x80")[1:]):
         assert decode(ValueType.SP78, data) == 30.5
