@@ -628,8 +628,8 @@ static int wide_integer_as_double(PyObject *value, double *number) {
     enum { significand_bits = 53, double_bias = 1023, mantissa_bits = 52, widest = 1024 };
     int done = -1;
     PyObject *magnitude = PyNumber_Absolute(value);
-    PyObject *bit_count = magnitude != NULL ? PyObject_CallMethod(magnitude, "bit_length", NULL)
-                                            : NULL;
+    PyObject *bit_count =
+        magnitude != NULL ? PyObject_CallMethod(magnitude, "bit_length", NULL) : NULL;
     const long bits = bit_count != NULL ? PyLong_AsLong(bit_count) : -1;
     PyObject *shift = NULL;
     PyObject *top = NULL;
