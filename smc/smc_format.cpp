@@ -673,10 +673,13 @@ smc_byte_order smc_value_type_byte_order(smc_value_type type) {
     return layout.least_significant_first ? SMC_BYTE_ORDER_LSB_FIRST : SMC_BYTE_ORDER_MSB_FIRST;
 }
 
-smc_decode_result smc_value_decode_ordered(smc_value_type type, smc_byte_order order,
-                                           const uint8_t *bytes, size_t size, double *value) {
-    bool good_order = false;
-    const value_layout layout = ordered_layout_of(type, order, &good_order);
+namespace {
+
+// The value functions' bodies, each shared by the function with an order and
+// the one without (whose order is always good), and inlined into both.
+[[gnu::always_inline]] inline smc_decode_result decode_bytes(const value_layout &layout,
+                                                             bool good_order, const uint8_t *bytes,
+                                                             size_t size, double *value) {
     if (layout.size == 0) {
         return SMC_DECODE_BAD_TYPE;
     }
@@ -692,10 +695,9 @@ smc_decode_result smc_value_decode_ordered(smc_value_type type, smc_byte_order o
     return SMC_DECODE_OK;
 }
 
-smc_encode_result smc_value_encode_ordered(smc_value_type type, smc_byte_order order, double value,
-                                           uint8_t *bytes, size_t size) {
-    bool good_order = false;
-    const value_layout layout = ordered_layout_of(type, order, &good_order);
+[[gnu::always_inline]] inline smc_encode_result encode_bytes(const value_layout &layout,
+                                                             bool good_order, double value,
+                                                             uint8_t *bytes, size_t size) {
     if (layout.size == 0) {
         return SMC_ENCODE_BAD_FORMAT;
     }
@@ -716,10 +718,8 @@ smc_encode_result smc_value_encode_ordered(smc_value_type type, smc_byte_order o
     return result;
 }
 
-int smc_value_raw_from_bytes_ordered(smc_value_type type, smc_byte_order order,
-                                     const uint8_t *bytes, size_t size, uint64_t *raw) {
-    bool good_order = false;
-    const value_layout layout = ordered_layout_of(type, order, &good_order);
+[[gnu::always_inline]] inline int raw_from_bytes(const value_layout &layout, bool good_order,
+                                                 const uint8_t *bytes, size_t size, uint64_t *raw) {
     if (layout.size == 0 || !good_order || size != layout.size || bytes == nullptr ||
         raw == nullptr) {
         return 0;
@@ -728,10 +728,8 @@ int smc_value_raw_from_bytes_ordered(smc_value_type type, smc_byte_order order,
     return 1;
 }
 
-int smc_value_raw_to_bytes_ordered(smc_value_type type, smc_byte_order order, uint64_t raw,
-                                   uint8_t *bytes, size_t size) {
-    bool good_order = false;
-    const value_layout layout = ordered_layout_of(type, order, &good_order);
+[[gnu::always_inline]] inline int raw_to_bytes(const value_layout &layout, bool good_order,
+                                               uint64_t raw, uint8_t *bytes, size_t size) {
     if (layout.size == 0 || !good_order || size != layout.size || bytes == nullptr ||
         !fits(layout, raw)) {
         return 0;
@@ -740,55 +738,50 @@ int smc_value_raw_to_bytes_ordered(smc_value_type type, smc_byte_order order, ui
     return 1;
 }
 
+} // namespace
+
+smc_decode_result smc_value_decode_ordered(smc_value_type type, smc_byte_order order,
+                                           const uint8_t *bytes, size_t size, double *value) {
+    bool good_order = false;
+    const value_layout layout = ordered_layout_of(type, order, &good_order);
+    return decode_bytes(layout, good_order, bytes, size, value);
+}
+
+smc_encode_result smc_value_encode_ordered(smc_value_type type, smc_byte_order order, double value,
+                                           uint8_t *bytes, size_t size) {
+    bool good_order = false;
+    const value_layout layout = ordered_layout_of(type, order, &good_order);
+    return encode_bytes(layout, good_order, value, bytes, size);
+}
+
+int smc_value_raw_from_bytes_ordered(smc_value_type type, smc_byte_order order,
+                                     const uint8_t *bytes, size_t size, uint64_t *raw) {
+    bool good_order = false;
+    const value_layout layout = ordered_layout_of(type, order, &good_order);
+    return raw_from_bytes(layout, good_order, bytes, size, raw);
+}
+
+int smc_value_raw_to_bytes_ordered(smc_value_type type, smc_byte_order order, uint64_t raw,
+                                   uint8_t *bytes, size_t size) {
+    bool good_order = false;
+    const value_layout layout = ordered_layout_of(type, order, &good_order);
+    return raw_to_bytes(layout, good_order, raw, bytes, size);
+}
+
 smc_decode_result smc_value_decode(smc_value_type type, const uint8_t *bytes, size_t size,
                                    double *value) {
-    const value_layout layout = value_layout_of(type);
-    if (layout.size == 0) {
-        return SMC_DECODE_BAD_TYPE;
-    }
-    if (size != layout.size || bytes == nullptr) {
-        return SMC_DECODE_BAD_SIZE;
-    }
-    if (value != nullptr) {
-        *value = decode_value(layout, assemble(layout, bytes));
-    }
-    return SMC_DECODE_OK;
+    return decode_bytes(value_layout_of(type), true, bytes, size, value);
 }
 
 smc_encode_result smc_value_encode(smc_value_type type, double value, uint8_t *bytes, size_t size) {
-    const value_layout layout = value_layout_of(type);
-    if (layout.size == 0) {
-        return SMC_ENCODE_BAD_FORMAT;
-    }
-    if (size != layout.size) {
-        return SMC_ENCODE_BAD_SIZE;
-    }
-    if (std::isnan(value)) {
-        return SMC_ENCODE_NOT_A_NUMBER;
-    }
-    std::uint64_t raw = 0;
-    const smc_encode_result result = encode_value(layout, value, &raw);
-    if (bytes != nullptr) {
-        scatter(layout, raw, bytes);
-    }
-    return result;
+    return encode_bytes(value_layout_of(type), true, value, bytes, size);
 }
 
 int smc_value_raw_from_bytes(smc_value_type type, const uint8_t *bytes, size_t size,
                              uint64_t *raw) {
-    const value_layout layout = value_layout_of(type);
-    if (layout.size == 0 || size != layout.size || bytes == nullptr || raw == nullptr) {
-        return 0;
-    }
-    *raw = assemble(layout, bytes);
-    return 1;
+    return raw_from_bytes(value_layout_of(type), true, bytes, size, raw);
 }
 
 int smc_value_raw_to_bytes(smc_value_type type, uint64_t raw, uint8_t *bytes, size_t size) {
-    const value_layout layout = value_layout_of(type);
-    if (layout.size == 0 || size != layout.size || bytes == nullptr || !fits(layout, raw)) {
-        return 0;
-    }
-    scatter(layout, raw, bytes);
-    return 1;
+    return raw_to_bytes(value_layout_of(type), true, raw, bytes, size);
 }
