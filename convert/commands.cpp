@@ -240,7 +240,10 @@ bool find_type(std::string_view code, conversion *how) {
 bool is_float(const conversion &how) { return how.type == SMC_TYPE_FLT; }
 
 // The raw value of bytes in the conversion's order, and the bytes of a
-// raw value.
+// raw value. Reading is on every value's path, so it is done here with the
+// order resolved once (the library's smc_value_raw_from_bytes_ordered finds
+// the type again on every call, which read's budget does not allow);
+// writing, for --bytes output and the range's ends, is the library's.
 std::uint64_t raw_of_bytes(const conversion &how, const std::uint8_t *bytes) {
     std::uint64_t raw = 0;
     for (std::size_t i = 0; i < how.size; ++i) {
@@ -250,10 +253,7 @@ std::uint64_t raw_of_bytes(const conversion &how, const std::uint8_t *bytes) {
 }
 
 void bytes_of_raw(const conversion &how, std::uint64_t raw, std::uint8_t *bytes) {
-    for (std::size_t i = 0; i < how.size; ++i) {
-        bytes[how.least_significant_first ? i : how.size - 1 - i] =
-            static_cast<std::uint8_t>(raw >> (8 * i));
-    }
+    smc_value_raw_to_bytes_ordered(how.type, how.order, raw, bytes, how.size);
 }
 
 // The exact decimal of a raw value of any type but flt: its integer
@@ -866,9 +866,9 @@ bool put_text_key(const dump_key &key) {
         constexpr std::size_t prefix = 12;
         return put_line([&key](char *text) {
                    std::memcpy(text, key.fields.key.data(), 4);
-                   std::memcpy(text + 4, "  ", 2);
+                   copy_characters(text + 4, "  ");
                    std::memcpy(text + 6, key.how.code, 4);
-                   std::memcpy(text + 10, "  ", 2);
+                   copy_characters(text + 10, "  ");
                    return std::string_view(
                        text, prefix + value_text(key.how, key.raw, text + prefix).size());
                }) == status_ok;

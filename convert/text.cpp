@@ -59,7 +59,7 @@ constexpr char upper_digits[] = "0123456789ABCDEF";
 // The uppercase digit pairs of the bytes 00 to FF.
 constexpr std::array<char, 512> upper_digit_pairs = [] {
     std::array<char, 512> pairs{};
-    for (int i = 0; i < 256; ++i) {
+    for (std::size_t i = 0; i < 256; ++i) {
         pairs[2 * i] = upper_digits[i >> 4];
         pairs[2 * i + 1] = upper_digits[i & 0xF];
     }
@@ -602,7 +602,7 @@ namespace {
 // The digit pairs 00 to 99.
 constexpr std::array<char, 200> digit_pairs = [] {
     std::array<char, 200> pairs{};
-    for (int i = 0; i < 100; ++i) {
+    for (std::size_t i = 0; i < 100; ++i) {
         pairs[2 * i] = static_cast<char>('0' + i / 10);
         pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
     }
@@ -678,7 +678,7 @@ std::string_view exact_scaled_decimal(bool negative, std::uint64_t magnitude,
         const char *const end = digit + places;
         do {
             rest *= 100;
-            std::memcpy(digit, &digit_pairs[2 * (rest >> fraction_bits)], 2);
+            std::memcpy(digit, &digit_pairs[std::size_t{2} * (rest >> fraction_bits)], 2);
             rest &= mask;
             digit += 2;
         } while (digit < end);
@@ -834,10 +834,10 @@ std::string_view shortest_float(float value, char *out) {
     const float magnitude = negative ? -value : value;
     if (!(magnitude <= FLT_MAX)) { // NaN or infinity
         if (std::isnan(magnitude)) {
-            std::memcpy(out, "nan", 3); // the sign of a NaN means nothing
+            copy_characters(out, "nan"); // the sign of a NaN means nothing
             return {out, 3};
         }
-        std::memcpy(out + length, "inf", 3);
+        copy_characters(out + length, "inf");
         return {out, length + 3};
     }
     if (magnitude == 0) {
@@ -864,7 +864,7 @@ std::string_view shortest_float(float value, char *out) {
     text[1] = text[0];
     const char *const digits = text + 1;
     if (exponent < 0) { // 0.000ddd
-        std::memcpy(out + length, "0.000000", 8);
+        copy_characters(out + length, "0.000000");
         length += static_cast<std::size_t>(1 - exponent);
         std::memcpy(out + length, digits, piece);
         return {out, length + count};
@@ -883,7 +883,7 @@ std::string_view shortest_float(float value, char *out) {
 }
 
 std::string_view hex_number(std::uint64_t raw, std::size_t count, char *out) {
-    std::memcpy(out, "0x", 2);
+    copy_characters(out, "0x");
     if (count == 2) { // the family's, which most values are: no loop
         std::memcpy(out + 2, &upper_digit_pairs[2 * ((raw >> 8) & 0xFF)], 2);
         std::memcpy(out + 4, &upper_digit_pairs[2 * (raw & 0xFF)], 2);

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace smc_convert {
@@ -88,6 +89,12 @@ bool is_infinity_text(std::string_view text);
 // Decimal and hexadecimal forms, written into `out`, which has room for
 // decimal_capacity characters, and returned as a view of it.
 constexpr std::size_t decimal_capacity = 64;
+
+// Copies the characters of a string literal, without its terminator, to
+// `to`: a fixed-size copy, which compilers turn into a move or two.
+template <std::size_t size> void copy_characters(char *to, const char (&text)[size]) {
+    std::memcpy(to, text, size - 1);
+}
 
 // The exact decimal of `value`, a multiple of 2^-16 of magnitude 2^47 or
 // less (ioft's range, the widest): a minus sign when negative, the integer part, and a point and

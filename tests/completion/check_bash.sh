@@ -4,7 +4,7 @@
 # COMP_CWORD, and checks what it offers; and that the type codes it offers
 # are those `smc_convert formats` lists.
 #
-#   check_bash.sh COMPLETION_FILE [SMC_CONVERT [LAUNCHER...]]
+#   check_bash.sh COMPLETION_FILE [[LAUNCHER...] SMC_CONVERT]
 set -uo pipefail
 completion=$1
 shift

@@ -5,7 +5,7 @@
 # _describe, _message) replaced by recorders, and checks what it offers; and
 # that its type codes are those `smc_convert formats` lists.
 #
-#   zsh check_zsh.zsh COMPLETION_FILE [SMC_CONVERT [LAUNCHER...]]
+#   zsh check_zsh.zsh COMPLETION_FILE [[LAUNCHER...] SMC_CONVERT]
 emulate -L zsh
 setopt err_return no_unset
 local completion=$1
