@@ -203,6 +203,24 @@ void set_order(conversion &how, smc_byte_order order) {
     how.least_significant_first = used == SMC_BYTE_ORDER_LSB_FIRST;
 }
 
+// What printing and reading need of `type`, a type the library knows.
+void describe_type(smc_value_type type, conversion *how) {
+    how->type = type;
+    const char *const code_text = smc_value_type_code(type);
+    std::memcpy(how->code, code_text, sizeof how->code);
+    how->name = without_trailing_blanks(code_text);
+    how->size = smc_value_type_size(type);
+    // The resolution is 2^-Y, or 0 for flt, which has no Y.
+    const double resolution = smc_value_type_resolution(type);
+    constexpr int double_bias = 1023;
+    constexpr int mantissa_bits = 52;
+    const auto biased = static_cast<int>(std::bit_cast<std::uint64_t>(resolution) >> mantissa_bits);
+    how->fraction_bits = resolution != 0 ? static_cast<unsigned>(double_bias - biased) : 0;
+    how->is_signed = smc_value_type_is_signed(type) != 0;
+    how->is_fixed = smc_fixed_format_parse(code_text, nullptr) != 0;
+    set_order(*how, how->order);
+}
+
 // The type a code names, with what printing and reading need of it.
 bool find_type(std::string_view code, conversion *how) {
     // A NUL would end the code early: "flt\0" from a dump is no type.
@@ -211,30 +229,11 @@ bool find_type(std::string_view code, conversion *how) {
         return false;
     }
     std::memcpy(terminated, code.data(), code.size());
-    if (smc_value_type_parse(terminated, &how->type) == 0) {
+    smc_value_type type = 0;
+    if (smc_value_type_parse(terminated, &type) == 0) {
         return false;
     }
-    const char *const code_text = smc_value_type_code(how->type);
-    std::memcpy(how->code, code_text, sizeof how->code);
-    how->name = without_trailing_blanks(code_text);
-    how->size = smc_value_type_size(how->type);
-    // The library decodes raw 1 to the resolution, 2^-Y.
-    std::uint8_t bytes[SMC_VALUE_MAX_SIZE];
-    double resolution = 0;
-    smc_value_raw_to_bytes(how->type, 1, bytes, how->size);
-    smc_value_decode(how->type, bytes, how->size, &resolution);
-    constexpr int double_bias = 1023;
-    constexpr int mantissa_bits = 52;
-    const auto biased = static_cast<int>(std::bit_cast<std::uint64_t>(resolution) >> mantissa_bits);
-    how->fraction_bits = static_cast<unsigned>(double_bias - biased);
-    // Signed types decode the top bit alone to a negative value (flt: -0).
-    const int top_bit = static_cast<int>(8 * how->size - 1);
-    double top_value = 0;
-    smc_value_raw_to_bytes(how->type, std::uint64_t{1} << top_bit, bytes, how->size);
-    smc_value_decode(how->type, bytes, how->size, &top_value);
-    how->is_signed = std::signbit(top_value);
-    how->is_fixed = smc_fixed_format_parse(terminated, nullptr) != 0;
-    set_order(*how, how->order);
+    describe_type(type, how);
     return true;
 }
 
@@ -957,12 +956,6 @@ bool put_table_row(const std::string_view (&cells)[table_columns],
 }
 
 int list_formats() {
-    // The family as fpXY then spXY, each kept where the library accepts it,
-    // then the other types.
-    constexpr int family_size = 31;
-    constexpr const char *others[] = {"ui8",  "ui16", "ui32", "si8", "si16",
-                                      "si32", "flag", "flt",  "ioft"};
-    constexpr int type_count = family_size + sizeof others / sizeof others[0];
     struct row {
         char size[4];
         char smallest[decimal_capacity];
@@ -970,41 +963,23 @@ int list_formats() {
         char resolution[decimal_capacity];
         std::string_view cells[table_columns];
     };
-    row rows[type_count];
-    int found = 0;
-    const auto add = [&found, &rows](const conversion &how) {
-        row &r = rows[found++];
-        std::uint8_t bytes[SMC_VALUE_MAX_SIZE];
+    row rows[SMC_VALUE_TYPE_COUNT];
+    for (std::size_t index = 0; index < SMC_VALUE_TYPE_COUNT; ++index) {
+        conversion how{};
+        describe_type(smc_value_type_at(index), &how);
+        row &r = rows[index];
         std::snprintf(r.size, sizeof r.size, "%zu", how.size);
-        smc_value_raw_to_bytes(how.type, 1, bytes, how.size);
-        const char *order = how.size == 1 ? "-" : bytes[0] == 1 ? "little-endian" : "big-endian";
-        const char *sign = how.is_signed ? "signed" : "unsigned";
+        const char *order = how.size == 1                 ? "-"
+                            : how.least_significant_first ? "little-endian"
+                                                          : "big-endian";
         r.cells[0] = smc_value_type_code(how.type);
         r.cells[1] = r.size;
         r.cells[2] = order;
-        r.cells[3] = sign;
+        r.cells[3] = how.is_signed ? "signed" : "unsigned";
         r.cells[4] = range_end(how, -DBL_MAX, r.smallest);
         r.cells[5] = range_end(how, DBL_MAX, r.largest);
-        r.cells[6] = is_float(how) ? "-" : exact_reading(how, 1, r.resolution);
-    };
-    const char digits[] = "0123456789abcdef";
-    for (const char *prefix : {"fp", "sp"}) {
-        for (int integer = 0; integer < 16; ++integer) {
-            for (int fraction = 0; fraction < 16; ++fraction) {
-                const char code[5] = {prefix[0], prefix[1], digits[integer], digits[fraction],
-                                      '\0'};
-                conversion how{};
-                if (found < family_size && find_type(code, &how)) {
-                    add(how);
-                }
-            }
-        }
-    }
-    for (const char *code : others) {
-        conversion how{};
-        if (found < type_count && find_type(code, &how)) {
-            add(how);
-        }
+        r.cells[6] =
+            smc_value_type_resolution(how.type) == 0 ? "-" : exact_reading(how, 1, r.resolution);
     }
     const std::string_view headings[table_columns] = {"type",     "size",    "order",     "sign",
                                                       "smallest", "largest", "resolution"};
@@ -1016,12 +991,12 @@ int list_formats() {
         }
     };
     widen(headings);
-    for (int i = 0; i < found; ++i) {
-        widen(rows[i].cells);
+    for (const row &r : rows) {
+        widen(r.cells);
     }
     bool written = put_table_row(headings, widths);
-    for (int i = 0; written && i < found; ++i) {
-        written = put_table_row(rows[i].cells, widths);
+    for (const row &r : rows) {
+        written = written && put_table_row(r.cells, widths);
     }
     return written ? status_ok : status_write_failed;
 }

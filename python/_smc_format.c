@@ -29,19 +29,19 @@ typedef struct {
     smc_byte_order order;
     int is_fixed; /* a format of the 16-bit family */
     smc_fixed_format format;
+    int is_signed;
     double lowest;
     double highest;
-    double resolution;
-    int has_resolution;
-    PyObject *code;  /* "flt ", as the SMC writes it */
-    PyObject *label; /* "flt", for messages */
-    PyObject *name;  /* "FLT", the constant's name */
+    double resolution; /* 0 for flt, which has none */
+    PyObject *code;    /* "flt ", as the SMC writes it */
+    PyObject *label;   /* "flt", for messages */
+    PyObject *name;    /* "FLT", the constant's name */
 } ValueTypeObject;
 
-enum { TYPE_COUNT_MAX = 64, CHUNK_VALUES = 1024, RELEASE_GIL_VALUES = 65536 };
+enum { CHUNK_VALUES = 1024, RELEASE_GIL_VALUES = 65536 };
 
 static PyObject *value_type_class;
-static ValueTypeObject *value_types[TYPE_COUNT_MAX];
+static ValueTypeObject *value_types[SMC_VALUE_TYPE_COUNT];
 static Py_ssize_t value_type_count;
 static PyObject *float_array_template; /* array.array('f', [0.0]) */
 
@@ -221,7 +221,7 @@ static PyObject *get_byte_order(PyObject *self, void *closure) {
 
 static PyObject *get_is_signed(PyObject *self, void *closure) {
     (void)closure;
-    return PyBool_FromLong(((ValueTypeObject *)self)->lowest < 0);
+    return PyBool_FromLong(((ValueTypeObject *)self)->is_signed);
 }
 
 static PyObject *get_min(PyObject *self, void *closure) {
@@ -243,7 +243,7 @@ static PyObject *get_range(PyObject *self, void *closure) {
 static PyObject *get_resolution(PyObject *self, void *closure) {
     (void)closure;
     const ValueTypeObject *value_type = (const ValueTypeObject *)self;
-    if (!value_type->has_resolution) {
+    if (value_type->resolution == 0) {
         Py_RETURN_NONE;
     }
     return PyFloat_FromDouble(value_type->resolution);
@@ -363,34 +363,12 @@ static PyType_Spec value_type_spec = {
     "smc_format.ValueType", sizeof(ValueTypeObject), 0, Py_TPFLAGS_DEFAULT, value_type_slots,
 };
 
-/* The next double towards zero from a positive finite one. */
-static double next_below(double value) {
-    uint64_t bits = 0;
-    memcpy(&bits, &value, sizeof bits);
-    --bits;
-    memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
-/* Fills in what the library says of `type`: its size and order, its range
- * as the values of the raw ends that its encoder clamps to, and its
- * resolution as the value of raw 1 where every value is a multiple of it. */
+/* Fills in what the library says of `type`. */
 static int describe_type(ValueTypeObject *value_type, smc_value_type type) {
     const char *code = smc_value_type_code(type);
     const size_t size = smc_value_type_size(type);
-    uint8_t bytes[SMC_VALUE_MAX_SIZE];
-    double lowest = 0;
-    double highest = 0;
-    double step = 0;
-    uint64_t raw_highest = 0;
-    if (code == NULL || size == 0 || size > sizeof bytes ||
-        smc_value_encode(type, -DBL_MAX, bytes, size) != SMC_ENCODE_CLAMPED ||
-        smc_value_decode(type, bytes, size, &lowest) != SMC_DECODE_OK ||
-        smc_value_encode(type, DBL_MAX, bytes, size) != SMC_ENCODE_CLAMPED ||
-        smc_value_decode(type, bytes, size, &highest) != SMC_DECODE_OK ||
-        smc_value_raw_from_bytes(type, bytes, size, &raw_highest) == 0 ||
-        smc_value_raw_to_bytes(type, 1, bytes, size) == 0 ||
-        smc_value_decode(type, bytes, size, &step) != SMC_DECODE_OK) {
+    if (code == NULL || size == 0 ||
+        smc_value_type_range(type, &value_type->lowest, &value_type->highest) == 0) {
         PyErr_Format(PyExc_SystemError, "the library does not describe type %s",
                      code != NULL ? code : "?");
         return -1;
@@ -399,15 +377,8 @@ static int describe_type(ValueTypeObject *value_type, smc_value_type type) {
     value_type->size = (Py_ssize_t)size;
     value_type->order = smc_value_type_byte_order(type);
     value_type->is_fixed = smc_fixed_format_parse(code, &value_type->format);
-    value_type->lowest = lowest;
-    value_type->has_resolution = (double)raw_highest * step == highest;
-    value_type->resolution = step;
-    /* The nearest double to a highest value that no double is lies beyond
-     * it, where the encoder would clamp. */
-    if (highest > 0 && smc_value_encode(type, highest, NULL, size) == SMC_ENCODE_CLAMPED) {
-        highest = next_below(highest);
-    }
-    value_type->highest = highest;
+    value_type->is_signed = smc_value_type_is_signed(type);
+    value_type->resolution = smc_value_type_resolution(type);
 
     size_t length = strlen(code);
     while (length > 0 && code[length - 1] == ' ') {
@@ -428,7 +399,7 @@ static int describe_type(ValueTypeObject *value_type, smc_value_type type) {
 }
 
 static int add_value_type(smc_value_type type) {
-    if (value_type_count == TYPE_COUNT_MAX) {
+    if (value_type_count == SMC_VALUE_TYPE_COUNT) {
         PyErr_SetString(PyExc_SystemError, "more value types than the module has room for");
         return -1;
     }
@@ -446,30 +417,10 @@ static int add_value_type(smc_value_type type) {
     return 0;
 }
 
-/* Every type of the library: the family in the header's order, found by
- * asking the library which codes fpXY and spXY are formats, then the
- * others. */
+/* Every type of the library, in the library's order. */
 static int add_value_types(void) {
-    static const char digits[] = "0123456789abcdef";
-    static const char *const families[] = {"fp", "sp"};
-    for (size_t family = 0; family < 2; ++family) {
-        for (size_t x = 0; x < 16; ++x) {
-            for (size_t y = 0; y < 16; ++y) {
-                const char code[5] = {families[family][0], families[family][1], digits[x],
-                                      digits[y], '\0'};
-                smc_value_type type = 0;
-                if (smc_value_type_parse(code, &type) != 0 && add_value_type(type) < 0) {
-                    return -1;
-                }
-            }
-        }
-    }
-    static const smc_value_type others[] = {
-        SMC_TYPE_UI8,  SMC_TYPE_UI16, SMC_TYPE_UI32, SMC_TYPE_SI8,  SMC_TYPE_SI16,
-        SMC_TYPE_SI32, SMC_TYPE_FLAG, SMC_TYPE_FLT,  SMC_TYPE_IOFT,
-    };
-    for (size_t i = 0; i < sizeof others / sizeof others[0]; ++i) {
-        if (add_value_type(others[i]) < 0) {
+    for (size_t i = 0; i < SMC_VALUE_TYPE_COUNT; ++i) {
+        if (add_value_type(smc_value_type_at(i)) < 0) {
             return -1;
         }
     }

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -529,6 +530,26 @@ constexpr std::size_t family_index(std::uint32_t format) {
     return dropped != 0 ? SMC_ENCODE_ROUNDED : SMC_ENCODE_EXACT;
 }
 
+// The lowest and highest integer readings of a type that is an integer over
+// 2^fraction_bits (every type but flt): all of its bits, but flag's 0 and 1.
+struct reading_range {
+    std::int64_t lowest;
+    std::int64_t highest;
+};
+
+[[gnu::always_inline]] inline reading_range reading_range_of(const value_layout &layout) {
+    if (layout.how == reading::ioft) {
+        return {std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max()};
+    }
+    if (layout.how == reading::integer || layout.how == reading::fixed) {
+        const unsigned value_bits = byte_bits * static_cast<unsigned>(layout.size);
+        return {layout.is_signed ? -(std::int64_t{1} << (value_bits - 1)) : 0,
+                layout.is_signed ? (std::int64_t{1} << (value_bits - 1)) - 1
+                                 : (std::int64_t{1} << value_bits) - 1};
+    }
+    return {0, 1}; // flag
+}
+
 [[gnu::always_inline]] inline smc_encode_result encode_value(const value_layout &layout,
                                                              double value, std::uint64_t *raw) {
     if (layout.how == reading::binary32) {
@@ -544,21 +565,12 @@ constexpr std::size_t family_index(std::uint32_t format) {
         *raw = bits;
         return result;
     }
-    const unsigned value_bits = byte_bits * static_cast<unsigned>(layout.size);
-    std::int64_t lowest = 0;
-    std::int64_t highest = 1;
-    if (layout.how == reading::ioft) {
-        lowest = std::numeric_limits<std::int64_t>::min();
-        highest = std::numeric_limits<std::int64_t>::max();
-    } else if (layout.how == reading::integer) {
-        lowest = layout.is_signed ? -(std::int64_t{1} << (value_bits - 1)) : 0;
-        highest = layout.is_signed ? (std::int64_t{1} << (value_bits - 1)) - 1
-                                   : (std::int64_t{1} << value_bits) - 1;
-    }
+    const reading_range limits = reading_range_of(layout);
     std::int64_t nearest = 0;
     const smc_encode_result result =
-        encode_integer(value, layout.fraction_bits, lowest, highest, &nearest);
+        encode_integer(value, layout.fraction_bits, limits.lowest, limits.highest, &nearest);
     // Negative integers keep their two's-complement bits.
+    const unsigned value_bits = byte_bits * static_cast<unsigned>(layout.size);
     const std::uint64_t all_ones = ~std::uint64_t{0} >> (64 - value_bits);
     *raw = static_cast<std::uint64_t>(nearest) & all_ones;
     return result;
@@ -642,6 +654,86 @@ const char *smc_value_type_code(smc_value_type type) {
     }
     const named_type *const named = named_type_of(type);
     return named != nullptr ? named->code : nullptr;
+}
+
+namespace {
+
+// The index-th type, as smc_value_type_at gives it: fp1f..fpf1 (X = index
+// + 1), sp0f..spf0 (X = index - 15), then the others in their table's order.
+[[gnu::always_inline]] constexpr smc_value_type type_at(std::size_t index) {
+    constexpr std::size_t unsigned_count = 15;
+    constexpr std::size_t family_count = std::size(family_codes);
+    if (index < family_count) {
+        const bool is_signed = index >= unsigned_count;
+        const auto integer_bits =
+            static_cast<std::uint32_t>(is_signed ? index - unsigned_count : index + 1);
+        const std::uint32_t fraction_bits = (is_signed ? raw_bits - 1 : raw_bits) - integer_bits;
+        return (is_signed ? SMC_FIXED_SIGNED_FLAG : 0U) | integer_bits << SMC_FIXED_INTEGER_SHIFT |
+               fraction_bits;
+    }
+    if (index - family_count < std::size(named_types)) {
+        return named_types[index - family_count].type;
+    }
+    return 0;
+}
+
+static_assert(SMC_VALUE_TYPE_COUNT == std::size(family_codes) + std::size(named_types));
+
+constexpr bool family_comes_in_index_order() {
+    for (std::size_t i = 0; i < std::size(family_codes); ++i) {
+        if (!layout_of(type_at(i)).valid || family_index(type_at(i)) != i) {
+            return false;
+        }
+    }
+    return type_at(SMC_VALUE_TYPE_COUNT) == 0;
+}
+static_assert(family_comes_in_index_order(), "type_at must list the family as family_codes");
+
+} // namespace
+
+smc_value_type smc_value_type_at(size_t index) { return type_at(index); }
+
+int smc_value_type_is_signed(smc_value_type type) {
+    return value_layout_of(type).is_signed ? 1 : 0;
+}
+
+int smc_value_type_range(smc_value_type type, double *lowest, double *highest) {
+    const value_layout layout = value_layout_of(type);
+    if (layout.size == 0) {
+        return 0;
+    }
+    double low = 0;
+    double high = 0;
+    if (layout.how == reading::binary32) {
+        high = std::numeric_limits<float>::max();
+        low = -high;
+    } else {
+        // The ends' readings convert exactly, but ioft's highest, 2^63 - 1:
+        // the doubles below 2^63 are 2^10 apart, so the largest of them that
+        // is no more is 2^63 - 2^10.
+        constexpr std::int64_t ioft_double_gap = 1024;
+        const reading_range limits = reading_range_of(layout);
+        const std::int64_t top =
+            layout.how == reading::ioft ? limits.highest - (ioft_double_gap - 1) : limits.highest;
+        const double scale = double_power_of_two(-static_cast<int>(layout.fraction_bits));
+        low = static_cast<double>(limits.lowest) * scale;
+        high = static_cast<double>(top) * scale;
+    }
+    if (lowest != nullptr) {
+        *lowest = low;
+    }
+    if (highest != nullptr) {
+        *highest = high;
+    }
+    return 1;
+}
+
+double smc_value_type_resolution(smc_value_type type) {
+    const value_layout layout = value_layout_of(type);
+    if (layout.size == 0 || layout.how == reading::binary32) {
+        return 0;
+    }
+    return double_power_of_two(-static_cast<int>(layout.fraction_bits));
 }
 
 namespace {

@@ -250,6 +250,28 @@ SMC_FORMAT_API size_t smc_value_type_size(smc_value_type type);
  * "sp78"), in static storage; NULL for no type. */
 SMC_FORMAT_API const char *smc_value_type_code(smc_value_type type);
 
+/* The number of types: the 31 formats of the family and nine others. */
+enum { SMC_VALUE_TYPE_COUNT = 40 };
+
+/* Returns the index-th type: fp1f to fpf1, sp0f to spf0, then ui8, ui16,
+ * ui32, si8, si16, si32, flag, flt, ioft; 0, no type, from
+ * SMC_VALUE_TYPE_COUNT on. */
+SMC_FORMAT_API smc_value_type smc_value_type_at(size_t index);
+
+/* Returns 1 for a type with negative values (the spXY formats, si8, si16,
+ * si32, flt and ioft); 0 for the others and for no type. */
+SMC_FORMAT_API int smc_value_type_is_signed(smc_value_type type);
+
+/* Stores the type's lowest and highest finite values, exactly but for ioft's
+ * highest, 2^47 - 2^-16: the largest double below it, 2^47 - 2^-6. Either
+ * pointer may be NULL. Returns 1, or 0 storing nothing for no type. */
+SMC_FORMAT_API int smc_value_type_range(smc_value_type type, double *lowest, double *highest);
+
+/* Returns the step between neighbouring values: 2^-Y for the family, 1 for
+ * the integers and flag, 2^-16 for ioft; 0 for flt, whose values are not
+ * evenly spaced, and for no type. */
+SMC_FORMAT_API double smc_value_type_resolution(smc_value_type type);
+
 /* What smc_value_decode did. */
 #if SMC_FORMAT_FIXED_ENUMS
 typedef enum smc_decode_result : int {

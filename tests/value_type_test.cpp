@@ -745,6 +745,18 @@ void check_junk_type(smc_value_type type) {
           smc_value_type_size(type));
     CHECK(smc_value_type_code(type) == nullptr, "type 0x%08X has code \"%s\"",
           static_cast<unsigned>(type), smc_value_type_code(type));
+    CHECK(smc_value_type_is_signed(type) == 0, "type 0x%08X is signed",
+          static_cast<unsigned>(type));
+    double lowest = untouched_value;
+    double highest = untouched_value;
+    CHECK(smc_value_type_range(type, &lowest, &highest) == 0 && lowest == untouched_value &&
+              highest == untouched_value,
+          "type 0x%08X has a range, %g to %g", static_cast<unsigned>(type), lowest, highest);
+    CHECK(smc_value_type_range(type, nullptr, nullptr) == 0, "type 0x%08X has a range without ends",
+          static_cast<unsigned>(type));
+    const double resolution = smc_value_type_resolution(type);
+    CHECK(resolution == 0 && !std::signbit(resolution), "type 0x%08X has resolution %a",
+          static_cast<unsigned>(type), resolution);
 }
 
 void check_wrong_sizes(const value_type_member &member) {

@@ -2,8 +2,9 @@
 // Fuzzes the value codec: smc_value_decode and smc_value_encode, the raw
 // forms smc_value_raw_from_bytes and smc_value_raw_to_bytes, their ordered
 // forms, the family's smc_fixed_decode, smc_fixed_encode and
-// smc_fixed_decode_many, and the named sp78 and fpe2 conversions, on any
-// type word, bytes, size and double.
+// smc_fixed_decode_many, the named sp78 and fpe2 conversions, and the
+// type's facts (sign, range, resolution, its place in the list of types),
+// on any type word, bytes, size and double.
 //
 // Everything is converted twice: under round-to-nearest, where the results
 // are judged against the table of known types, and under the rounding mode
@@ -14,7 +15,8 @@
 //   [1..4]   that word, most significant byte first
 //   [5]      the size: from 0x80 on the type's own (when it has one), else byte % 10
 //   [6]      bits 0-1 the rounding mode; bits 2-7 a right shift of the raw number
-//   [7..14]  the double, least significant byte first; shifted, also the raw number
+//   [7..14]  the double, least significant byte first; shifted, also the raw
+//            number, which is the index into the list of types as well
 //   [15..23] the value's bytes (as many as the size takes)
 //   [24..]   16-bit raws for smc_fixed_decode_many, most significant byte first
 
@@ -120,6 +122,13 @@ struct outcome {
     std::uint16_t fpe2_raw;
     std::uint16_t raw16;
     std::uint8_t raw16_bytes[2];
+    // The type's facts, and the type at index `raw`.
+    int is_signed;
+    int range_result;
+    double lowest;
+    double highest;
+    double resolution;
+    smc_value_type type_at;
 };
 
 // A buffer of exactly `size` bytes on the heap, so that AddressSanitizer
@@ -208,6 +217,13 @@ void convert(const input &in, outcome &out) {
     out.fpe2_result = smc_rpm_to_fpe2(in.value, &out.fpe2_raw);
     out.raw16 = smc_raw_from_bytes(in.bytes);
     smc_raw_to_bytes(raw16, out.raw16_bytes);
+
+    out.is_signed = smc_value_type_is_signed(in.type);
+    out.lowest = canary_double;
+    out.highest = canary_double;
+    out.range_result = smc_value_type_range(in.type, &out.lowest, &out.highest);
+    out.resolution = smc_value_type_resolution(in.type);
+    out.type_at = smc_value_type_at(static_cast<std::size_t>(in.raw));
 }
 
 template <typename T> bool same_bits(const T &a, const T &b) {
@@ -507,6 +523,46 @@ void check_orders(const input &in, const outcome &out, const fuzz::known_type *k
     FUZZ_CHECK(unchanged(encoded, sizeof encoded));
 }
 
+// The type's facts, from the table: its range is its lowest and highest
+// readings over 2^Y (ioft's highest reading, 2^63 - 1, is no double: the
+// largest below, 2^63 - 2^10), and what the encoder holds exactly; a step
+// beyond either end clamps.
+void check_facts(const input &in, const outcome &out, const fuzz::known_type *known) {
+    const std::uint64_t index = in.raw;
+    FUZZ_CHECK(out.type_at == (index < fuzz::known_type_count ? fuzz::known_types[index].type : 0));
+    if (known == nullptr) {
+        FUZZ_CHECK(out.is_signed == 0);
+        FUZZ_CHECK(out.range_result == 0);
+        FUZZ_CHECK(same_bits(out.lowest, canary_double) && same_bits(out.highest, canary_double));
+        FUZZ_CHECK(same_bits(out.resolution, 0.0));
+        return;
+    }
+    FUZZ_CHECK(smc_value_type_at(static_cast<std::size_t>(known - fuzz::known_types)) == in.type);
+    FUZZ_CHECK(out.is_signed == (known->is_signed ? 1 : 0));
+    FUZZ_CHECK(out.range_result == 1);
+    if (known->how == fuzz::kind::binary32) {
+        FUZZ_CHECK(same_bits(out.lowest, -0x1.fffffep127) &&
+                   same_bits(out.highest, 0x1.fffffep127));
+        FUZZ_CHECK(same_bits(out.resolution, 0.0));
+    } else {
+        const int y = -static_cast<int>(known->fraction_bits);
+        const std::int64_t top =
+            known->how == fuzz::kind::ioft ? known->highest - 1023 : known->highest;
+        FUZZ_CHECK(same_bits(out.lowest, std::ldexp(static_cast<double>(known->lowest), y)));
+        FUZZ_CHECK(same_bits(out.highest, std::ldexp(static_cast<double>(top), y)));
+        FUZZ_CHECK(same_bits(out.resolution, std::ldexp(1.0, y)));
+        for (const double end : {out.lowest, out.highest}) {
+            FUZZ_CHECK(smc_value_encode(in.type, end, nullptr, known->size) == SMC_ENCODE_EXACT);
+        }
+        // ioft's ends and a step are no double: the next doubles lie beyond.
+        const double above = known->how == fuzz::kind::ioft ? 0x1p47 : out.highest + out.resolution;
+        const double below = known->how == fuzz::kind::ioft ? std::nextafter(-0x1p47, -0x1p48)
+                                                            : out.lowest - out.resolution;
+        FUZZ_CHECK(smc_value_encode(in.type, above, nullptr, known->size) == SMC_ENCODE_CLAMPED);
+        FUZZ_CHECK(smc_value_encode(in.type, below, nullptr, known->size) == SMC_ENCODE_CLAMPED);
+    }
+}
+
 // The second pass, under another rounding mode, must match bit for bit.
 void check_same(const input &in, const outcome &a, const outcome &b) {
     FUZZ_CHECK(a.decoded_result == b.decoded_result);
@@ -536,6 +592,9 @@ void check_same(const input &in, const outcome &a, const outcome &b) {
     FUZZ_CHECK(a.fpe2_result == b.fpe2_result && a.fpe2_raw == b.fpe2_raw);
     FUZZ_CHECK(a.raw16 == b.raw16);
     FUZZ_CHECK(std::memcmp(a.raw16_bytes, b.raw16_bytes, 2) == 0);
+    FUZZ_CHECK(a.is_signed == b.is_signed && a.range_result == b.range_result);
+    FUZZ_CHECK(same_bits(a.lowest, b.lowest) && same_bits(a.highest, b.highest));
+    FUZZ_CHECK(same_bits(a.resolution, b.resolution) && a.type_at == b.type_at);
 }
 
 outcome nearest;
@@ -555,6 +614,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     check_round_trip(in, nearest, known);
     check_family(in, nearest, known);
     check_orders(in, nearest, known);
+    check_facts(in, nearest, known);
 
     FUZZ_CHECK(std::fesetround(in.rounding) == 0);
     convert(in, other);

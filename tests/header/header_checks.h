@@ -35,5 +35,6 @@ HEADER_CHECK(fpe2_spells_its_code, SMC_FIXED_FPE2 == ((0xE << SMC_FIXED_INTEGER_
 HEADER_CHECK(digit_mask_takes_one_digit,
              SMC_FIXED_DIGIT_MASK == (1 << SMC_FIXED_INTEGER_SHIFT) - 1);
 HEADER_CHECK(flt_spells_its_code, SMC_TYPE_FLT == 0x666C7420);
+HEADER_CHECK(forty_types, SMC_VALUE_TYPE_COUNT == 40);
 
 #endif

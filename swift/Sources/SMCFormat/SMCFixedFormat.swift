@@ -213,7 +213,7 @@ extension SMCFixedFormat {
 
     /// Whether the format is two's complement (`spXY`) rather than unsigned
     /// (`fpXY`).
-    public var isSigned: Bool { rawValue & UInt32(SMC_FIXED_SIGNED_FLAG) != 0 }
+    public var isSigned: Bool { SMCValueType(self).isSigned }
 
     /// The number of fraction bits, Y: the resolution is 2^-Y.
     public var fractionBits: Int { Int(rawValue & UInt32(SMC_FIXED_DIGIT_MASK)) }
@@ -389,12 +389,7 @@ extension SMCFixedFormat {
 
 extension SMCFixedFormat: CaseIterable {
     /// The 31 formats: `fp1f` to `fpf1`, then `sp0f` to `spf0`.
-    public static let allCases: [SMCFixedFormat] = [
-        .fp1f, .fp2e, .fp3d, .fp4c, .fp5b, .fp6a, .fp79, .fp88,
-        .fp97, .fpa6, .fpb5, .fpc4, .fpd3, .fpe2, .fpf1,
-        .sp0f, .sp1e, .sp2d, .sp3c, .sp4b, .sp5a, .sp69, .sp78,
-        .sp87, .sp96, .spa5, .spb4, .spc3, .spd2, .spe1, .spf0,
-    ]
+    public static let allCases: [SMCFixedFormat] = SMCValueType.allCases.compactMap(\.fixedFormat)
 }
 
 extension SMCFixedFormat: CustomStringConvertible, LosslessStringConvertible {

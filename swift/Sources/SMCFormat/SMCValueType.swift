@@ -159,7 +159,7 @@ extension SMCValueType {
 
     /// Whether the type has negative values: the `spXY` formats, the `si`
     /// integers, `flt ` and `ioft`.
-    public var isSigned: Bool { range.lowerBound < 0 }
+    public var isSigned: Bool { smc_value_type_is_signed(rawValue) != 0 }
 
     /// The type's smallest and largest values, exactly: `0.0...255.0` for
     /// `ui8 `, `-128.0...127.99609375` for `sp78`, `0.0...1.0` for `flag` (as
@@ -170,40 +170,20 @@ extension SMCValueType {
     /// `range.contains(x)` tells exactly whether a `Double` lies between the
     /// smallest and the largest value.
     public var range: ClosedRange<Double> {
-        // The encoders clamp the largest Doubles to the ends; ioft's largest
-        // raw value decodes to the nearest Double, 2^47, which is beyond it.
-        func end(_ beyond: Double) -> Double {
-            var end = rangeEnd(beyond)
-            while case .clamped = encode(end) {
-                end = beyond < 0 ? end.nextUp : end.nextDown
-            }
-            return end
+        var lowest = 0.0
+        var highest = 0.0
+        guard smc_value_type_range(rawValue, &lowest, &highest) != 0 else {
+            preconditionFailure("no range for type \(code)")
         }
-        return end(-.greatestFiniteMagnitude)...end(.greatestFiniteMagnitude)
-    }
-
-    /// The value of the raw value that `beyond` clamps to.
-    private func rangeEnd(_ beyond: Double) -> Double {
-        guard case .clamped(let bytes) = encode(beyond), let value = try? decode(bytes) else {
-            preconditionFailure("\(code) does not clamp \(beyond)")
-        }
-        return value
+        return lowest...highest
     }
 
     /// The difference between two neighbouring values: 2^-Y for the
     /// fixed-point formats, 1 for the integers and `flag`, 2^-16 for `ioft`;
     /// `nil` for `flt `, whose values are not evenly spaced.
     public var resolution: Double? {
-        guard self != .flt else { return nil }
-        // The value of raw value 1.
-        var bytes = [UInt8](repeating: 0, count: size)
-        let stored = bytes.withUnsafeMutableBufferPointer {
-            smc_value_raw_to_bytes(rawValue, 1, $0.baseAddress, $0.count)
-        }
-        guard stored != 0, let resolution = try? decode(bytes) else {
-            preconditionFailure("no raw value 1 for type \(code)")
-        }
-        return resolution
+        let resolution = smc_value_type_resolution(rawValue)
+        return resolution != 0 ? resolution : nil
     }
 
     /// The value that `bytes`, as the SMC delivers them, stand for.
@@ -357,9 +337,9 @@ extension SMCValueType: CaseIterable {
     /// The 40 types, in the order `smc_convert formats` lists them: the 31
     /// fixed-point formats (``SMCFixedFormat/allCases``), then `ui8 `,
     /// `ui16`, `ui32`, `si8 `, `si16`, `si32`, `flag`, `flt ` and `ioft`.
-    public static let allCases: [SMCValueType] =
-        SMCFixedFormat.allCases.map(SMCValueType.init)
-        + [.ui8, .ui16, .ui32, .si8, .si16, .si32, .flag, .flt, .ioft]
+    public static let allCases: [SMCValueType] = (0..<Int(SMC_VALUE_TYPE_COUNT)).map {
+        SMCValueType(rawValue: smc_value_type_at($0))
+    }
 }
 
 extension SMCValueType: CustomStringConvertible, LosslessStringConvertible {
