@@ -8,18 +8,8 @@
 # nothing is written into the checkout.
 
 set(package "${WORK_DIR}/package")
-file(REMOVE_RECURSE "${package}")
-file(MAKE_DIRECTORY "${package}")
-file(COPY "${CLIENT}/Sources" DESTINATION "${package}")
-
-file(READ "${CLIENT}/Package.swift" manifest)
-set(relative_path "path: \"../../..\"")
-string(FIND "${manifest}" "${relative_path}" at)
-if(at EQUAL -1)
-  message(FATAL_ERROR "${CLIENT}/Package.swift does not name the checkout as ${relative_path}")
-endif()
-string(REPLACE "${relative_path}" "path: \"${CHECKOUT}\"" manifest "${manifest}")
-file(WRITE "${package}/Package.swift" "${manifest}")
+include("${CHECKOUT}/tests/swift/copy_package.cmake")
+copy_package("${CLIENT}" "${package}" "${CHECKOUT}")
 
 set(swiftpm_options --package-path "${package}" --scratch-path "${WORK_DIR}/scratch")
 execute_process(COMMAND "${SWIFT}" build ${swiftpm_options} --product smc_format_client

@@ -8,17 +8,8 @@
 include("${CHECKOUT}/tests/perf/callgrind.cmake")
 
 set(package "${WORK_DIR}/package")
-file(REMOVE_RECURSE "${package}")
-file(MAKE_DIRECTORY "${package}")
-file(COPY "${BENCH}/Sources" DESTINATION "${package}")
-file(READ "${BENCH}/Package.swift" manifest)
-set(relative_path "path: \"../../..\"")
-string(FIND "${manifest}" "${relative_path}" at)
-if(at EQUAL -1)
-  message(FATAL_ERROR "${BENCH}/Package.swift does not name the checkout as ${relative_path}")
-endif()
-string(REPLACE "${relative_path}" "path: \"${CHECKOUT}\"" manifest "${manifest}")
-file(WRITE "${package}/Package.swift" "${manifest}")
+include("${CHECKOUT}/tests/swift/copy_package.cmake")
+copy_package("${BENCH}" "${package}" "${CHECKOUT}")
 
 set(scratch "${WORK_DIR}/scratch")
 execute_process(
