@@ -501,7 +501,11 @@ void check_words(std::string_view line) {
     const std::string_view trimmed = smc_convert::trim_blanks(line);
     FUZZ_CHECK(inside(trimmed, line));
     FUZZ_CHECK(trimmed.empty() || (!is_blank(trimmed.front()) && !is_blank(trimmed.back())));
-    FUZZ_CHECK(trimmed.empty() == (count == 0));
+    bool blanks_only = true;
+    for (const char c : line) {
+        blanks_only = blanks_only && is_blank(c);
+    }
+    FUZZ_CHECK(trimmed.empty() == blanks_only);
 }
 
 // shortest_float reads back as the same float, positional from 1e-6 to
