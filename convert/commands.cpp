@@ -377,10 +377,10 @@ int run_conversion(std::string_view command, int count, char **arguments) {
         return usage_error(encoding ? "encode: missing TYPE" : "decode: missing TYPE");
     }
     if (!find_type(arguments[0], &how)) {
-        std::fprintf(stderr, "%s: unknown type '", program);
-        put_escaped(arguments[0]);
+        std::fprintf(stderr, "%s: unknown type ", program);
+        put_quoted(arguments[0]);
         std::fprintf(stderr,
-                     "': expected a numeric type code such as sp78, flt or ui16\n"
+                     ": expected a numeric type code such as sp78, flt or ui16\n"
                      "Try '%s formats' for the list.\n",
                      program);
         return status_usage;
