@@ -242,9 +242,10 @@ int encode_one(const conversion &how, std::string_view text, const origin &from)
 
 using value_converter = int (*)(const conversion &, std::string_view, const origin &);
 
-int convert_arguments(const conversion &how, value_converter convert, int count, char **values) {
-    for (int i = 0; i < count; ++i) {
-        const std::string_view value = values[i];
+int convert_arguments(const conversion &how, value_converter convert,
+                      operands<conversion> &values) {
+    std::string_view value;
+    while (next_operand(values, &value)) {
         if (value.size() > line_capacity) {
             begin_message(origin{0});
             std::fprintf(stderr, "a value of %zu characters: no value needs more than %zu\n",
@@ -360,10 +361,10 @@ constexpr option<conversion> encode_options[] = {
 int run_conversion(std::string_view command, int count, char **arguments) {
     const bool encoding = command == "encode";
     conversion how{};
-    int operands = 0;
     const std::span<const option<conversion>> options =
         encoding ? std::span<const option<conversion>>(encode_options) : decode_options;
-    const int read = read_command_line(command, options, how, count, arguments, &operands);
+    operands<conversion> values{};
+    const int read = read_command_line(command, options, how, count, arguments, &values);
     if (read != status_ok) {
         return read;
     }
@@ -373,12 +374,13 @@ int run_conversion(std::string_view command, int count, char **arguments) {
                                     : "decode: --order needs --bytes: without it RAW is a number, "
                                       "which has no byte order");
     }
-    if (operands == 0) {
+    std::string_view type;
+    if (!next_operand(values, &type)) {
         return usage_error(encoding ? "encode: missing TYPE" : "decode: missing TYPE");
     }
-    if (!find_type(arguments[0], &how)) {
+    if (!find_type(type, &how)) {
         std::fprintf(stderr, "%s: unknown type ", program);
-        put_quoted(arguments[0]);
+        put_quoted(type);
         std::fprintf(stderr,
                      ": expected a numeric type code such as sp78, flt or ui16\n"
                      "Try '%s formats' for the list.\n",
@@ -386,12 +388,12 @@ int run_conversion(std::string_view command, int count, char **arguments) {
         return status_usage;
     }
     const value_converter convert = encoding ? encode_one : decode_one;
-    if (operands == 1) {
+    if (values.size == 1) {
         return convert_lines([&how, convert](std::string_view line, const origin &from) {
             return convert(how, line, from);
         });
     }
-    return convert_arguments(how, convert, operands - 1, arguments + 1);
+    return convert_arguments(how, convert, values);
 }
 
 int take_keep_going(read_options &options, std::string_view, std::string_view) {
@@ -418,14 +420,15 @@ constexpr option<read_options> read_command_options[] = {
 // standard input, one key a line, as KEY TYPE BYTES.
 int run_read(int count, char **arguments) {
     read_options options{};
-    int operands = 0;
+    operands<read_options> rest{};
     const int read = read_command_line<read_options>("read", read_command_options, options, count,
-                                                     arguments, &operands);
+                                                     arguments, &rest);
     if (read != status_ok) {
         return read;
     }
-    if (operands > 0) {
-        return usage_error("read: unexpected argument", arguments[0]);
+    std::string_view extra;
+    if (next_operand(rest, &extra)) {
+        return usage_error("read: unexpected argument", extra);
     }
     bool bad_line = false;
     forget_dump_types();
@@ -517,14 +520,15 @@ struct formats_settings {};
 
 int run_formats(int count, char **arguments) {
     formats_settings settings{};
-    int operands = 0;
+    operands<formats_settings> rest{};
     const int read =
-        read_command_line<formats_settings>("formats", {}, settings, count, arguments, &operands);
+        read_command_line<formats_settings>("formats", {}, settings, count, arguments, &rest);
     if (read != status_ok) {
         return read;
     }
-    if (operands > 0) {
-        return usage_error("formats: unexpected argument", arguments[0]);
+    std::string_view extra;
+    if (next_operand(rest, &extra)) {
+        return usage_error("formats: unexpected argument", extra);
     }
     return list_formats();
 }

@@ -41,48 +41,90 @@ inline int missing_option_value(std::string_view command, std::string_view name,
     return usage_error(message);
 }
 
-// Reads every option among the `count` arguments into `settings`, and moves
-// the operands, in their order, to the front of `arguments` (as GNU getopt
-// permutes argv), *operand_count of them. Returns status_ok, or the status
-// of the first option refused, with its message written: an unknown option,
-// a missing value, or one its entry refuses.
+// The table's entry for the option `name`, or nullptr.
+template <typename Settings>
+const option<Settings> *find_option(std::span<const option<Settings>> options,
+                                    std::string_view name) {
+    for (const option<Settings> &entry : options) {
+        if (entry.name == name) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+// The operands of a command line whose options have been read, for
+// next_operand to hand out in their order. The arguments are left as they
+// are: a program may run its command line more than once.
+template <typename Settings> struct operands {
+    std::span<const option<Settings>> options;
+    char *const *arguments;
+    int count;          // of the arguments
+    int next;           // the index of the next argument to look at
+    bool options_ended; // by "--", up to `next`
+    int size;           // how many operands there are
+};
+
+// Reads every option among the `count` arguments into `settings`, and sets
+// up *found to hand out the operands. Returns status_ok, or the status of
+// the first option refused, with its message written: an unknown option, a
+// missing value, or a value its entry refuses.
 template <typename Settings>
 int read_command_line(std::string_view command, std::span<const option<Settings>> options,
-                      Settings &settings, int count, char **arguments, int *operand_count) {
-    int operands = 0;
+                      Settings &settings, int count, char *const *arguments,
+                      operands<Settings> *found) {
+    *found = {options, arguments, count, 0, false, 0};
     bool options_ended = false;
     for (int next = 0; next < count; ++next) {
-        char *const argument = arguments[next];
-        const std::string_view name = argument;
-        if (options_ended || !name.starts_with("--")) {
-            arguments[operands++] = argument;
+        const std::string_view argument = arguments[next];
+        if (options_ended || !argument.starts_with("--")) {
+            ++found->size;
             continue;
         }
-        if (name == "--") {
+        if (argument == "--") {
             options_ended = true;
             continue;
         }
-        const option<Settings> *found = nullptr;
-        for (const option<Settings> &entry : options) {
-            found = entry.name == name ? &entry : found;
-        }
-        if (found == nullptr) {
-            return usage_error("unknown option", name);
+        const option<Settings> *const entry = find_option(options, argument);
+        if (entry == nullptr) {
+            return usage_error("unknown option", argument);
         }
         std::string_view value;
-        if (!found->value_name.empty()) {
+        if (!entry->value_name.empty()) {
             if (next + 1 == count) {
-                return missing_option_value(command, name, found->value_name);
+                return missing_option_value(command, argument, entry->value_name);
             }
             value = arguments[++next];
         }
-        const int status = found->take(settings, command, value);
+        const int status = entry->take(settings, command, value);
         if (status != status_ok) {
             return status;
         }
     }
-    *operand_count = operands;
     return status_ok;
+}
+
+// The next operand into *operand, passing over the options and their
+// values; false after the last.
+template <typename Settings>
+bool next_operand(operands<Settings> &found, std::string_view *operand) {
+    while (found.next < found.count) {
+        const std::string_view argument = found.arguments[found.next++];
+        if (found.options_ended || !argument.starts_with("--")) {
+            *operand = argument;
+            return true;
+        }
+        if (argument == "--") {
+            found.options_ended = true;
+            continue;
+        }
+        // read_command_line has seen that every option is in the table.
+        const option<Settings> *const entry = find_option(found.options, argument);
+        if (entry != nullptr && !entry->value_name.empty()) {
+            ++found.next;
+        }
+    }
+    return false;
 }
 
 } // namespace smc_convert
