@@ -8,6 +8,7 @@
 
 #include <smc_format.h>
 
+#include <array>
 #include <bit>
 #include <cstdio>
 #include <cstring>
@@ -27,46 +28,77 @@ constexpr std::string_view part(std::string_view text, std::size_t start, std::s
 // Printable ASCII, the blank included, as a bracketed key or type may hold.
 constexpr bool is_printable(char c) { return c >= ' ' && c <= '~'; }
 
+// The value of a hexadecimal digit of either case as the first and as the
+// second of a pair, or'ed together into the byte; not_a_digit for any
+// other character.
+constexpr std::uint16_t not_a_digit = 0x100;
+template <unsigned shift>
+constexpr std::array<std::uint16_t, 256> pair_digits = [] {
+    std::array<std::uint16_t, 256> values{};
+    for (std::size_t c = 0; c < values.size(); ++c) {
+        const int digit = hex_values[c];
+        values[c] = digit < 0 ? not_a_digit : static_cast<std::uint16_t>(digit << shift);
+    }
+    return values;
+}();
+
+// The byte of the pair of digits at `at`, or'ed with not_a_digit when one
+// is no digit.
+inline unsigned pair_value(const char *at) {
+    return pair_digits<4>[static_cast<unsigned char>(at[0])] |
+           pair_digits<0>[static_cast<unsigned char>(at[1])];
+}
+
 // The bytes of `text`, two hexadecimal digits each, together or in groups
 // separated by blanks, into `bytes` (room for max_dump_bytes); false for
 // anything else. No bytes at all is none. Every line of a dump passes
 // here: one pass, the usual pair and blank taken together, and a digit
 // that is none found once at the end.
-inline bool read_pairs(std::string_view text, std::uint8_t *bytes, std::size_t *count) {
+[[gnu::always_inline]] inline bool read_pairs(std::string_view text, std::uint8_t *bytes,
+                                              std::size_t *count) {
     // A text of any line the reader hands over has room for no more
     // pairs than there is room for bytes; a longer one is counted.
     if (text.size() / 2 > max_dump_bytes) {
-        std::size_t pairs = 0;
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            pairs += is_blank(text[i]) ? 0 : 1;
+        std::size_t digits = 0;
+        for (const char c : text) {
+            digits += is_blank(c) ? 0 : 1;
         }
-        if (pairs / 2 > max_dump_bytes) {
+        if (digits / 2 > max_dump_bytes) {
             return false;
         }
     }
     const char *at = text.data();
     const char *const end = at + text.size();
     std::uint8_t *byte = bytes;
-    int digits = 0; // negative once a character of a pair is no digit
+    // The usual pairs and blanks; at a blank or a character that is no
+    // digit, the loop after them decides.
     while (end - at > 2 && at[2] == ' ') {
-        const int high = hex_value(at[0]);
-        const int low = hex_value(at[1]);
-        digits |= high | low;
-        *byte++ = static_cast<std::uint8_t>(high << 4 | low);
+        const unsigned value = pair_value(at);
+        if ((value & not_a_digit) != 0) {
+            break;
+        }
+        *byte++ = static_cast<std::uint8_t>(value);
         at += 3;
     }
+    if (end - at == 2) {
+        const unsigned value = pair_value(at);
+        if ((value & not_a_digit) == 0) {
+            *byte++ = static_cast<std::uint8_t>(value);
+            at += 2;
+        }
+    }
+    unsigned read = 0; // not_a_digit once a character of a pair is no digit
     while (end - at >= 2) {
         if (is_blank(at[0])) {
             ++at;
             continue;
         }
-        const int high = hex_value(at[0]);
-        const int low = hex_value(at[1]);
-        digits |= high | low;
-        *byte++ = static_cast<std::uint8_t>(high << 4 | low);
+        const unsigned value = pair_value(at);
+        read |= value;
+        *byte++ = static_cast<std::uint8_t>(value);
         at += 2;
     }
-    if (digits < 0 || (at != end && !is_blank(*at))) {
+    if ((read & not_a_digit) != 0 || (at != end && !is_blank(*at))) {
         return false;
     }
     *count = static_cast<std::size_t>(byte - bytes);
@@ -96,8 +128,8 @@ constexpr bool is_code_character(char c) { return static_cast<unsigned char>(c -
 // KEY TYPE BYTES, separated by blanks; the line has no blanks around it,
 // so that no run of blanks reaches its end. The usual line, a key of four
 // characters and a blank, is checked as it is split.
-inline dump_problem split_fields(std::string_view line, dump_line *fields, std::uint8_t *bytes,
-                                 std::size_t *count) {
+[[gnu::always_inline]] inline dump_problem split_fields(std::string_view line, dump_line *fields,
+                                                        std::uint8_t *bytes, std::size_t *count) {
     fields->layout = dump_layout::fields;
     const char *const end = line.data() + line.size();
     const char *at = line.data();
@@ -149,51 +181,84 @@ inline dump_problem split_fields(std::string_view line, dump_line *fields, std::
     return read_pairs(fields->bytes, bytes, count) ? dump_problem::none : dump_problem::not_bytes;
 }
 
+// The bytes of a listing's line: "(bytes HH HH ...)" from `open` to the
+// line's `end`, after `start`, the value, and a blank if there is one.
+dump_problem listing_bytes(const char *start, const char *open, const char *end, dump_line *fields,
+                           std::uint8_t *bytes, std::size_t *count) {
+    constexpr std::string_view opening = "(bytes";
+    if (end - open < static_cast<std::ptrdiff_t>(opening.size() + 1) ||
+        std::memcmp(open, opening.data(), opening.size()) != 0 ||
+        (open != start && !is_blank(open[-1]))) {
+        return dump_problem::no_layout;
+    }
+    const char *inside = open + opening.size();
+    const char *close = end - 1;
+    if (inside != close) {
+        if (!is_blank(*inside)) {
+            return dump_problem::no_layout;
+        }
+        while (is_blank(*inside)) { // the ')' ends the run at the latest
+            ++inside;
+        }
+        while (close != inside && is_blank(close[-1])) {
+            --close;
+        }
+    }
+    fields->bytes = std::string_view(inside, static_cast<std::size_t>(close - inside));
+    return read_pairs(fields->bytes, bytes, count) ? dump_problem::none : dump_problem::not_bytes;
+}
+
 // KEY  [TYPE]  [VALUE ](bytes HH HH ...) or KEY  [TYPE]  no data: the key
 // and type are where a listing puts them (the caller checked the brackets),
 // and the value is what the tool made of the bytes, which is not read.
-dump_problem split_listing(std::string_view line, dump_line *fields, std::uint8_t *bytes,
-                           std::size_t *count) {
+[[gnu::always_inline]] inline dump_problem split_listing(std::string_view line, dump_line *fields,
+                                                         std::uint8_t *bytes, std::size_t *count) {
     fields->layout = dump_layout::listing;
-    fields->key = std::string_view(line.data(), key_length);
-    fields->type = without_trailing_blanks(std::string_view(line.data() + 7, 4));
+    const char *const text = line.data();
+    const char *const end = text + line.size();
+    fields->key = std::string_view(text, key_length);
+    std::size_t type_length = 4;
+    while (type_length > 0 && text[7 + type_length - 1] == ' ') {
+        --type_length;
+    }
+    fields->type = std::string_view(text + 7, type_length);
     if (line.size() < 13 || !is_blank(line[12])) {
         return dump_problem::no_layout;
     }
-    std::string_view rest = part(line, 13, line.size() - 13);
-    while (is_blank(rest.front())) {
-        rest.remove_prefix(1);
+    const char *at = text + 13;
+    while (is_blank(*at)) { // the line ends in a character that is no blank
+        ++at;
     }
-    if (!is_bracketed_key(fields->key)) {
+    const bool usual_key = is_code_character(text[0]) && is_code_character(text[1]) &&
+                           is_code_character(text[2]) && is_code_character(text[3]);
+    if (!usual_key && !is_bracketed_key(fields->key)) {
         return dump_problem::bad_key;
     }
-    if (!is_bracketed_type(std::string_view(line.data() + 7, 4))) {
+    if (!is_bracketed_type(std::string_view(text + 7, 4))) {
         return dump_problem::bad_type;
     }
-    if (rest == "no data") {
+    if (std::string_view(at, static_cast<std::size_t>(end - at)) == "no data") {
         fields->no_data = true;
-        *count = 0;
         return dump_problem::none;
     }
-    // The bytes are the last parentheses; the value before them may hold
-    // any text, a ch8* key's too.
-    constexpr std::string_view opening = "(bytes";
-    std::size_t open = rest.size() - 1;
-    while (open > 0 && rest[open] != '(') {
-        --open;
-    }
-    if (rest.back() != ')' || rest.size() - open < opening.size() + 1 ||
-        !part(rest, open, rest.size() - open).starts_with(opening) ||
-        (open > 0 && !is_blank(rest[open - 1]))) {
+    if (end[-1] != ')') {
         return dump_problem::no_layout;
     }
-    const char *const inside = rest.data() + open + opening.size();
-    const char *const close = rest.data() + rest.size() - 1;
-    if (inside != close && !is_blank(*inside)) {
-        return dump_problem::no_layout;
+    // The bytes are in the last parentheses: the first, unless the value
+    // holds one (a ch8* key's may).
+    const char *first = at;
+    while (*first != '(' && first != end - 1) {
+        ++first;
     }
-    fields->bytes = trim_blanks(std::string_view(inside, static_cast<std::size_t>(close - inside)));
-    return read_pairs(fields->bytes, bytes, count) ? dump_problem::none : dump_problem::not_bytes;
+    const dump_problem problem = listing_bytes(at, first, end, fields, bytes, count);
+    if (problem == dump_problem::none) {
+        return problem;
+    }
+    const char *last = end - 1;
+    while (*last != '(' && last != first) {
+        --last;
+    }
+    return last == first ? problem : listing_bytes(at, last, end, fields, bytes, count);
 }
 
 // The arrow layout's parts, read one by one from the front of `rest`.
@@ -384,18 +449,9 @@ const char *similar_type(std::string_view text) {
 
 // What `text`, a type of up to four characters in `line`, names; *first
 // says that this is the first line of the run with it.
-const known_type &dump_type(std::string_view text, std::string_view line, bool *first) {
-    const std::uint64_t packed = packed_type(text, line);
-    constexpr unsigned slot_bits = 6;
-    static_assert(known_type_slots == std::size_t{1} << slot_bits);
-    std::size_t slot = static_cast<std::size_t>((packed * 0x9E3779B97F4A7C15u) >> (64 - slot_bits));
-    while (known_types[slot].packed != packed && known_types[slot].packed != 0) {
-        slot = (slot + 1) % known_type_slots;
-    }
-    *first = false;
-    if (known_types[slot].packed == packed) {
-        return known_types[slot];
-    }
+// A type not found in `slot`, its free slot: looked up and kept there.
+[[gnu::noinline]] const known_type &add_type(std::string_view text, std::uint64_t packed,
+                                             std::size_t slot, bool *first) {
     static known_type uncached{};
     const bool room = 4 * known_type_count < 3 * known_type_slots;
     known_type &found = room ? known_types[slot] : uncached;
@@ -408,6 +464,22 @@ const known_type &dump_type(std::string_view text, std::string_view line, bool *
         *first = true;
     }
     return found;
+}
+
+[[gnu::always_inline]] inline const known_type &dump_type(std::string_view text,
+                                                          std::string_view line, bool *first) {
+    const std::uint64_t packed = packed_type(text, line);
+    constexpr unsigned slot_bits = 6;
+    static_assert(known_type_slots == std::size_t{1} << slot_bits);
+    std::size_t slot = static_cast<std::size_t>((packed * 0x9E3779B97F4A7C15u) >> (64 - slot_bits));
+    while (known_types[slot].packed != packed && known_types[slot].packed != 0) {
+        slot = (slot + 1) % known_type_slots;
+    }
+    *first = false;
+    if (known_types[slot].packed == packed) {
+        return known_types[slot];
+    }
+    return add_type(text, packed, slot, first);
 }
 
 } // namespace
@@ -461,8 +533,8 @@ void forget_dump_types() {
 namespace {
 
 // split_dump_line, for parse_dump_key too without a call.
-inline dump_problem split_line(std::string_view line, dump_line *fields, std::uint8_t *bytes,
-                               std::size_t *count) {
+[[gnu::always_inline]] inline dump_problem split_line(std::string_view line, dump_line *fields,
+                                                      std::uint8_t *bytes, std::size_t *count) {
     if (!line.empty() && (is_blank(line.front()) || is_blank(line.back()))) {
         line = trim_blanks(line);
     }
@@ -500,7 +572,11 @@ dump_problem split_dump_line(std::string_view line, dump_line *fields, std::uint
     return split_line(line, fields, bytes, count);
 }
 
-dump_problem parse_dump_key(const read_options &options, std::string_view line, dump_key *key) {
+namespace {
+
+// parse_dump_key, for read_dump_key too without a call.
+[[gnu::always_inline]] inline dump_problem parse_line(const read_options &options,
+                                                      std::string_view line, dump_key *key) {
     dump_line &fields = key->fields;
     key->similar_type = {};
     const dump_problem problem = split_line(line, &fields, key->bytes, &key->count);
@@ -533,6 +609,12 @@ dump_problem parse_dump_key(const read_options &options, std::string_view line, 
     }
     key->raw = raw_of_key_bytes(key->how, key->bytes);
     return dump_problem::none;
+}
+
+} // namespace
+
+dump_problem parse_dump_key(const read_options &options, std::string_view line, dump_key *key) {
+    return parse_line(options, line, key);
 }
 
 void put_dump_problem(const dump_key &key, dump_problem problem, const origin &from) {
@@ -599,7 +681,7 @@ void put_dump_problem(const dump_key &key, dump_problem problem, const origin &f
 
 dump_problem read_dump_key(const read_options &options, std::string_view line, const origin &from,
                            dump_key *key) {
-    const dump_problem problem = parse_dump_key(options, line, key);
+    const dump_problem problem = parse_line(options, line, key);
     if (problem != dump_problem::none) {
         put_dump_problem(*key, problem, from);
     } else if (!key->similar_type.empty()) {
