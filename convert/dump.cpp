@@ -25,6 +25,18 @@ constexpr std::string_view part(std::string_view text, std::size_t start, std::s
     return {text.data() + start, size};
 }
 
+// The bytes of a word in the other order; compilers make it one
+// instruction.
+constexpr std::uint32_t swapped(std::uint32_t x) {
+    x = (x & 0x0000FFFFu) << 16 | (x & 0xFFFF0000u) >> 16;
+    return (x & 0x00FF00FFu) << 8 | (x & 0xFF00FF00u) >> 8;
+}
+
+constexpr std::uint64_t swapped(std::uint64_t x) {
+    return std::uint64_t{swapped(static_cast<std::uint32_t>(x))} << 32 |
+           swapped(static_cast<std::uint32_t>(x >> 32));
+}
+
 // Printable ASCII, the blank included, as a bracketed key or type may hold.
 constexpr bool is_printable(char c) { return c >= ' ' && c <= '~'; }
 
@@ -44,7 +56,7 @@ constexpr std::array<std::uint16_t, 256> pair_digits = [] {
 
 // The byte of the pair of digits at `at`, or'ed with not_a_digit when one
 // is no digit.
-inline unsigned pair_value(const char *at) {
+[[gnu::always_inline]] inline unsigned pair_value(const char *at) {
     return pair_digits<4>[static_cast<unsigned char>(at[0])] |
            pair_digits<0>[static_cast<unsigned char>(at[1])];
 }
@@ -364,22 +376,11 @@ dump_problem split_arrow(std::string_view line, dump_line *fields, std::uint8_t 
     return fields->length == *count ? dump_problem::none : dump_problem::length_mismatch;
 }
 
-// The bytes of a word in the other order; compilers make it one
-// instruction.
-constexpr std::uint32_t swapped(std::uint32_t x) {
-    x = (x & 0x0000FFFFu) << 16 | (x & 0xFFFF0000u) >> 16;
-    return (x & 0x00FF00FFu) << 8 | (x & 0xFF00FF00u) >> 8;
-}
-
-constexpr std::uint64_t swapped(std::uint64_t x) {
-    return std::uint64_t{swapped(static_cast<std::uint32_t>(x))} << 32 |
-           swapped(static_cast<std::uint32_t>(x >> 32));
-}
-
 // raw_of_bytes for a key's bytes, which have room for eight whatever the
 // type's size: one load of eight, in the order the bytes are read in, and
 // the type's size of them.
-std::uint64_t raw_of_key_bytes(const conversion &how, const std::uint8_t *bytes) {
+[[gnu::always_inline]] inline std::uint64_t raw_of_key_bytes(const conversion &how,
+                                                             const std::uint8_t *bytes) {
     static_assert(max_dump_bytes >= sizeof(std::uint64_t));
     std::uint64_t word = 0;
     std::memcpy(&word, bytes, sizeof word);
@@ -411,7 +412,8 @@ std::size_t known_type_count = 0;
 // A type of up to four characters, as a number no other such text and no
 // free slot has: the characters, their number and a bit of its own. When
 // `room` holds four characters from the type's first, one load reads them.
-std::uint64_t packed_type(std::string_view text, std::string_view room) {
+[[gnu::always_inline]] inline std::uint64_t packed_type(std::string_view text,
+                                                        std::string_view room) {
     std::uint64_t packed = std::uint64_t{1} << 40 | std::uint64_t{text.size()} << 32;
     if (room.data() + room.size() - text.data() >= 4) {
         std::uint32_t word = 0;

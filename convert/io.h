@@ -89,7 +89,8 @@ void start_reading(line_reader &reader, int fd);
 // blanks around it dropped (those of a pasted dump's lines);
 // next_line_in_full takes every line.
 line_status next_line_in_full(line_reader &reader, output &out, std::string_view *line);
-inline line_status next_line(line_reader &reader, output &out, std::string_view *line) {
+[[gnu::always_inline]] inline line_status next_line(line_reader &reader, output &out,
+                                                    std::string_view *line) {
     const char *const from = reader.block + reader.start;
     const std::size_t available = reader.end - reader.start;
     const auto *const newline = static_cast<const char *>(std::memchr(from, '\n', available));
