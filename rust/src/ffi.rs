@@ -51,8 +51,11 @@ extern "C" {
     pub fn smc_value_type_code(value_type: ValueType) -> *const c_char;
     pub fn smc_value_type_at(index: usize) -> ValueType;
     pub fn smc_value_type_is_signed(value_type: ValueType) -> c_int;
-    pub fn smc_value_type_range(value_type: ValueType, lowest: *mut f64, highest: *mut f64)
-        -> c_int;
+    pub fn smc_value_type_range(
+        value_type: ValueType,
+        lowest: *mut f64,
+        highest: *mut f64,
+    ) -> c_int;
     pub fn smc_value_type_resolution(value_type: ValueType) -> f64;
     pub fn smc_value_type_byte_order(value_type: ValueType) -> ByteOrder;
 

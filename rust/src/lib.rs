@@ -96,7 +96,7 @@ impl ByteOrder {
 /// assert_eq!(Type::SP78.decode(&[0x1e]), Err(Error::BadSize { expected: 2, actual: 1 }));
 /// let error = Type::SP78.encode(200.0).unwrap_err();
 /// assert_eq!(error, Error::OutOfRange { value_type: Type::SP78 });
-/// assert_eq!(error.to_string(), "value outside the range of sp78, -128 to 127.99609375");
+/// assert_eq!(error.to_string(), "value outside the range of sp78, -128.0 to 127.99609375");
 /// ```
 #[derive(Clone, Copy, Debug, PartialEq, Eq, Hash)]
 #[non_exhaustive]
@@ -137,7 +137,7 @@ impl fmt::Display for Error {
                 let (lowest, highest) = value_type.range();
                 write!(
                     f,
-                    "value outside the range of {}, {} to {}",
+                    "value outside the range of {}, {:?} to {:?}",
                     value_type.code().trim_end(),
                     lowest,
                     highest
@@ -327,8 +327,7 @@ impl Type {
     pub fn is_fixed_point(&self) -> bool {
         // SAFETY: the code is a NUL-terminated string; a NULL format only asks.
         unsafe {
-            ffi::smc_fixed_format_parse(ffi::smc_value_type_code(self.0), std::ptr::null_mut())
-                == 1
+            ffi::smc_fixed_format_parse(ffi::smc_value_type_code(self.0), std::ptr::null_mut()) == 1
         }
     }
 
