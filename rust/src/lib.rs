@@ -173,6 +173,7 @@ pub struct Encoded {
 }
 
 impl AsRef<[u8]> for Encoded {
+    #[inline]
     fn as_ref(&self) -> &[u8] {
         &self.bytes[..usize::from(self.len)]
     }
@@ -180,6 +181,7 @@ impl AsRef<[u8]> for Encoded {
 
 impl std::ops::Deref for Encoded {
     type Target = [u8];
+    #[inline]
     fn deref(&self) -> &[u8] {
         self.as_ref()
     }
@@ -296,6 +298,7 @@ impl Type {
     /// assert_eq!(Type::SP78.size(), 2);
     /// assert_eq!(Type::IOFT.size(), 8);
     /// ```
+    #[inline]
     pub fn size(&self) -> usize {
         // SAFETY: pure function of a number.
         unsafe { ffi::smc_value_type_size(self.0) }
@@ -457,7 +460,7 @@ impl Type {
     /// ```
     #[inline]
     pub fn encode(&self, value: f64) -> Result<Encoded, Error> {
-        self.encoded(value, ffi::BYTE_ORDER_OF_TYPE, false)
+        self.encoded(value, None, false)
     }
 
     /// Encodes a value as [`Type::encode`] does, with the bytes in the
@@ -472,7 +475,7 @@ impl Type {
     /// ```
     #[inline]
     pub fn encode_with_order(&self, value: f64, order: ByteOrder) -> Result<Encoded, Error> {
-        self.encoded(value, order.to_c(), false)
+        self.encoded(value, Some(order), false)
     }
 
     /// Encodes a value as [`Type::encode`] does, but a value outside the
@@ -488,7 +491,7 @@ impl Type {
     /// ```
     #[inline]
     pub fn encode_clamped(&self, value: f64) -> Result<Encoded, Error> {
-        self.encoded(value, ffi::BYTE_ORDER_OF_TYPE, true)
+        self.encoded(value, None, true)
     }
 
     /// Encodes a value as [`Type::encode_clamped`] does, with the bytes in
@@ -507,17 +510,24 @@ impl Type {
         value: f64,
         order: ByteOrder,
     ) -> Result<Encoded, Error> {
-        self.encoded(value, order.to_c(), true)
+        self.encoded(value, Some(order), true)
     }
 
     #[inline]
-    fn encoded(&self, value: f64, order: ffi::ByteOrder, clamp: bool) -> Result<Encoded, Error> {
+    fn encoded(&self, value: f64, order: Option<ByteOrder>, clamp: bool) -> Result<Encoded, Error> {
         let mut encoded = Encoded { bytes: [0; ffi::VALUE_MAX_SIZE], len: 0 };
         let size = self.size();
+        let bytes = encoded.bytes.as_mut_ptr();
         // SAFETY: the buffer holds the largest size of any type, and the
-        // library writes `size` bytes at most.
+        // library writes `size` bytes at most. The type's own order takes
+        // the function without one, which costs less.
         let result = unsafe {
-            ffi::smc_value_encode_ordered(self.0, order, value, encoded.bytes.as_mut_ptr(), size)
+            match order {
+                None => ffi::smc_value_encode(self.0, value, bytes, size),
+                Some(order) => {
+                    ffi::smc_value_encode_ordered(self.0, order.to_c(), value, bytes, size)
+                }
+            }
         };
         match result {
             ffi::ENCODE_EXACT | ffi::ENCODE_ROUNDED => {}
