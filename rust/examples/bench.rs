@@ -67,14 +67,14 @@ fn main() {
     };
     let c_decode = |value_type: u32, order: u32, bytes: &[u8]| {
         let mut value = 0.0;
+        let (pointer, size) = (bytes.as_ptr(), bytes.len());
+        // The function the crate calls for each: with an order, or without.
         let result = unsafe {
-            ffi::smc_value_decode_ordered(
-                value_type,
-                order,
-                bytes.as_ptr(),
-                bytes.len(),
-                &mut value,
-            )
+            if order == ffi::BYTE_ORDER_OF_TYPE {
+                ffi::smc_value_decode(value_type, pointer, size, &mut value)
+            } else {
+                ffi::smc_value_decode_ordered(value_type, order, pointer, size, &mut value)
+            }
         };
         if result == ffi::DECODE_OK {
             value

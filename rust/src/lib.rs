@@ -672,3 +672,8 @@ pub fn fpe2_to_rpm(raw: u16) -> f32 {
     // SAFETY: pure function of a number.
     unsafe { ffi::smc_fpe2_to_rpm(raw) }
 }
+
+// The examples of the crate's page run with the documentation tests.
+#[cfg(doctest)]
+#[doc = include_str!("../../docs/rust.md")]
+pub struct RustPageExamples;
