@@ -80,8 +80,8 @@ constexpr std::string_view usage_text =
     "           delivered; for a numeric type \"order\", \"msb\" or \"lsb\", and\n"
     "           \"value\", the number as read prints it, or the string \"nan\",\n"
     "           \"inf\" or \"-inf\"; for ch8* \"value\", its text as read prints it.\n"
-    "  formats  lists every type with its size, byte order, sign, range and\n"
-    "           resolution.\n"
+    "  formats  lists every type with its size, byte order (msb or lsb, as\n"
+    "           --order names it), sign, range and resolution.\n"
     "  --       ends the options. Options may come before, between or after\n"
     "           the other arguments. Only an argument that starts with -- is\n"
     "           one: a negative number is a value.\n"
@@ -483,9 +483,7 @@ int list_formats() {
         describe_type(smc_value_type_at(index), &how);
         row &r = rows[index];
         std::snprintf(r.size, sizeof r.size, "%zu", how.size);
-        const char *order = how.size == 1                 ? "-"
-                            : how.least_significant_first ? "little-endian"
-                                                          : "big-endian";
+        const char *order = how.size == 1 ? "-" : how.least_significant_first ? "lsb" : "msb";
         r.cells[0] = smc_value_type_code(how.type);
         r.cells[1] = r.size;
         r.cells[2] = order;
