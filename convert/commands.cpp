@@ -378,6 +378,14 @@ int run_conversion(std::string_view command, int count, char **arguments) {
     if (!next_operand(values, &type)) {
         return usage_error(encoding ? "encode: missing TYPE" : "decode: missing TYPE");
     }
+    if (type == "ch8*") {
+        // A type of dumps, which read shows; there is no number to convert.
+        std::fprintf(stderr,
+                     "%s: 'ch8*': not a numeric type; '%s read' shows ch8* keys, as text\n"
+                     "Try '%s --help' for more information.\n",
+                     program, program, program);
+        return status_usage;
+    }
     if (!find_type(type, &how)) {
         std::fprintf(stderr, "%s: unknown type ", program);
         put_quoted(type);
