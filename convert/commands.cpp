@@ -425,7 +425,7 @@ constexpr option<read_options> read_command_options[] = {
 };
 
 // read [--order KEY=msb|lsb]... [--keep-going] [--json]: a dump on
-// standard input, one key a line, as KEY TYPE BYTES.
+// standard input, one key a line, in any of the layouts that dump.h lists.
 int run_read(int count, char **arguments) {
     read_options options{};
     operands<read_options> rest{};
@@ -443,7 +443,11 @@ int run_read(int count, char **arguments) {
     dump_key key{};
     const int status = convert_lines(
         [&options, &bad_line, &key](std::string_view line, const origin &from) {
-            if (read_dump_key(options, line, from, &key) != status_ok) {
+            const dump_problem problem = read_dump_key(options, line, from, &key);
+            if (problem == dump_problem::blank) {
+                return status_ok;
+            }
+            if (problem != dump_problem::none) {
                 bad_line = true;
                 return options.keep_going ? status_ok : status_usage;
             }
