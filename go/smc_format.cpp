@@ -7,22 +7,33 @@
 
 #include "bridge.h"
 
+#include <bit>
 #include <cstring>
 
 namespace {
 
 constexpr int bits_in_byte = 8;
 
+// On the little-endian machines the package runs on, each is a single
+// load or store.
 void unpack_bytes(std::uint64_t packed, std::uint8_t (&bytes)[SMC_VALUE_MAX_SIZE]) {
-    for (std::size_t i = 0; i < SMC_VALUE_MAX_SIZE; ++i) {
-        bytes[i] = static_cast<std::uint8_t>(packed >> (bits_in_byte * i));
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(bytes, &packed, sizeof packed);
+    } else {
+        for (std::size_t i = 0; i < SMC_VALUE_MAX_SIZE; ++i) {
+            bytes[i] = static_cast<std::uint8_t>(packed >> (bits_in_byte * i));
+        }
     }
 }
 
 std::uint64_t pack_bytes(const std::uint8_t (&bytes)[SMC_VALUE_MAX_SIZE]) {
     std::uint64_t packed = 0;
-    for (std::size_t i = 0; i < SMC_VALUE_MAX_SIZE; ++i) {
-        packed |= static_cast<std::uint64_t>(bytes[i]) << (bits_in_byte * i);
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&packed, bytes, sizeof packed);
+    } else {
+        for (std::size_t i = 0; i < SMC_VALUE_MAX_SIZE; ++i) {
+            packed |= static_cast<std::uint64_t>(bytes[i]) << (bits_in_byte * i);
+        }
     }
     return packed;
 }

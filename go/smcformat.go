@@ -10,6 +10,7 @@ package smcformat
 import "C"
 
 import (
+	"encoding/binary"
 	"errors"
 	"fmt"
 	"strconv"
@@ -293,20 +294,35 @@ func (t Type) DecodeOrder(b []byte, o Order) (float64, error) {
 	// The bytes travel in an integer, so that no Go memory is handed to C
 	// and nothing escapes to the heap. More than MaxSize bytes are too many
 	// for every type, which the library says with size 0.
-	var packed uint64
-	size := len(b)
-	if size <= MaxSize {
-		for i, c := range b {
-			packed |= uint64(c) << (8 * i)
-		}
-	} else {
-		size = 0
-	}
+	packed, size := pack(b)
 	d := C.smcgo_decode(C.smc_value_type(t), C.smc_byte_order(o), C.uint64_t(packed), C.size_t(size))
 	if d.result != C.SMC_DECODE_OK {
 		return 0, t.decodeError(d.result, o, len(b))
 	}
 	return float64(d.value), nil
+}
+
+// pack returns b's bytes in an integer, byte i in bits 8i to 8i + 7, and
+// their number; more than MaxSize bytes are too many for every type, which
+// the library says for size 0.
+func pack(b []byte) (packed uint64, size int) {
+	switch len(b) {
+	case 1:
+		return uint64(b[0]), 1
+	case 2:
+		return uint64(binary.LittleEndian.Uint16(b)), 2
+	case 4:
+		return uint64(binary.LittleEndian.Uint32(b)), 4
+	case 8:
+		return binary.LittleEndian.Uint64(b), 8
+	}
+	if len(b) > MaxSize {
+		return 0, 0
+	}
+	for i, c := range b {
+		packed |= uint64(c) << (8 * i)
+	}
+	return packed, len(b)
 }
 
 func (t Type) decodeError(result C.smc_decode_result, o Order, got int) error {
