@@ -10,6 +10,7 @@
 #include "dump.h"
 #include "io.h"
 #include "key_output.h"
+#include "output_file.h"
 #include "program.h"
 #include "text.h"
 
@@ -35,7 +36,8 @@ namespace {
 constexpr std::string_view usage_text =
     "Usage: smc_convert decode [--bytes] [--order msb|lsb] TYPE RAW...\n"
     "       smc_convert encode [--bytes] [--order msb|lsb] [--clamp] TYPE VALUE...\n"
-    "       smc_convert read [--order KEY=msb|lsb]... [--keep-going] [--json]\n"
+    "       smc_convert read [--order KEY=msb|lsb]... [--keep-going]\n"
+    "                        [--format text|json|csv|prometheus | --json] [--output FILE]\n"
     "       smc_convert formats\n"
     "       smc_convert --help | -h | help\n"
     "       smc_convert --version\n"
@@ -73,11 +75,22 @@ constexpr std::string_view usage_text =
     "           key, for up to 256 keys. Other keys keep their type's order.\n"
     "  --keep-going\n"
     "           reports a line that cannot be read, skips it and goes on.\n"
-    "  --json   prints a JSON object a line: \"key\"; \"type\", the code as the\n"
-    "           dump writes it; \"bytes\", hexadecimal digits in the order\n"
-    "           delivered; for a numeric type \"order\", \"msb\" or \"lsb\", and\n"
-    "           \"value\", the number as read prints it, or the string \"nan\",\n"
-    "           \"inf\" or \"-inf\"; for ch8* \"value\", its text as read prints it.\n"
+    "  --format text|json|csv|prometheus\n"
+    "           what read prints: text, as above (the default); json, a JSON\n"
+    "           object a line: \"key\"; \"type\", the code as the dump writes it;\n"
+    "           \"bytes\", hexadecimal digits in the order delivered; for a\n"
+    "           numeric type \"order\", \"msb\" or \"lsb\", and \"value\", the number\n"
+    "           as read prints it, or the string \"nan\", \"inf\" or \"-inf\"; for\n"
+    "           ch8* \"value\", its text up to the first NUL; csv, a header\n"
+    "           key,type,bytes,order,value and a row a key (RFC 4180); prometheus,\n"
+    "           the gauge smc_value with a sample a numeric key, labelled with\n"
+    "           the key, the type and the order --order gave it (text format\n"
+    "           0.0.4).\n"
+    "  --json   is --format json.\n"
+    "  --output FILE\n"
+    "           writes to a new file in FILE's folder and renames it over FILE\n"
+    "           once complete, so that FILE is never seen in part; a run that\n"
+    "           fails leaves FILE as it was.\n"
     "  formats  lists every type with its size, byte order, sign, range and\n"
     "           resolution.\n"
     "  --       ends the options.\n"
@@ -90,7 +103,7 @@ constexpr std::string_view usage_text =
     "Exit status: 0 when every value was converted; 1 when a value is out of\n"
     "range (without --clamp) or NaN; 2 for a usage error or a value or line\n"
     "that cannot be read (with --keep-going, once the input is read); 3 when\n"
-    "standard output cannot be written.\n";
+    "standard output, or --output's file or its folder, cannot be written.\n";
 
 // A raw value as encode prints it: 0xHH... or, with --bytes, HH HH...
 std::string_view raw_text(const conversion &how, std::uint64_t raw, char *text) {
@@ -391,10 +404,13 @@ int run_conversion(std::string_view command, int count, char **arguments) {
     return convert_arguments(how, convert, count - next, arguments + next);
 }
 
-// read [--order KEY=msb|lsb]... [--keep-going] [--json]: a dump on
-// standard input, one key a line, as KEY TYPE BYTES.
+// read [--order KEY=msb|lsb]... [--keep-going] [--format FORMAT] [--json]
+// [--output FILE]: a dump on standard input, one key a line, as KEY TYPE
+// BYTES.
 int run_read(int count, char **arguments) {
     read_options options{};
+    key_format format = key_format::text;
+    const char *output_path = nullptr;
     int next = 0;
     for (; next < count && std::strncmp(arguments[next], "--", 2) == 0; ++next) {
         const std::string_view option = arguments[next];
@@ -405,7 +421,23 @@ int run_read(int count, char **arguments) {
         if (option == "--keep-going") {
             options.keep_going = true;
         } else if (option == "--json") {
-            options.json = true;
+            format = key_format::json;
+        } else if (option == "--format") {
+            if (next + 1 == count) {
+                return usage_error("read: --format: missing text, json, csv or prometheus");
+            }
+            if (!parse_key_format(arguments[++next], &format)) {
+                return usage_error("read: --format takes text, json, csv or prometheus, not",
+                                   arguments[next]);
+            }
+        } else if (option == "--output") {
+            if (next + 1 == count || arguments[next + 1][0] == '\0') {
+                return usage_error("read: --output: missing FILE");
+            }
+            if (output_path != nullptr) {
+                return usage_error("read: --output given twice");
+            }
+            output_path = arguments[++next];
         } else if (option == "--order") {
             if (next + 1 == count) {
                 return usage_error("read: --order: missing KEY=msb or KEY=lsb");
@@ -421,19 +453,34 @@ int run_read(int count, char **arguments) {
     if (next < count) {
         return usage_error("read: unexpected argument", arguments[next]);
     }
+    if (output_path != nullptr) {
+        const int status = start_replacing(output_path);
+        if (status != status_ok) {
+            return status;
+        }
+    }
     bool bad_line = false;
     forget_dump_types();
     dump_key key{};
-    const int status = convert_lines(
-        [&options, &bad_line, &key](std::string_view line, const origin &from) {
-            if (read_dump_key(options, line, from, &key) != status_ok) {
-                bad_line = true;
-                return options.keep_going ? status_ok : status_usage;
-            }
-            const bool written = options.json ? put_json_key(key) : put_text_key(key);
-            return written ? status_ok : status_write_failed;
-        },
-        options.keep_going ? &bad_line : nullptr);
+    int status = put_format_start(format) ? status_ok : status_write_failed;
+    if (status == status_ok) {
+        status = with_key_printer(format, [&options, &bad_line, &key](auto put_key) {
+            return convert_lines(
+                [&options, &bad_line, &key, put_key](std::string_view line, const origin &from) {
+                    if (read_dump_key(options, line, from, &key) != status_ok) {
+                        bad_line = true;
+                        return options.keep_going ? status_ok : status_usage;
+                    }
+                    return put_key(key) ? status_ok : status_write_failed;
+                },
+                options.keep_going ? &bad_line : nullptr);
+        });
+    }
+    if (output_path != nullptr) {
+        // A run that read its input to the end, with or without bad lines
+        // skipped, replaces the file; any other leaves it as it was.
+        status = finish_replacing(status == status_ok, status);
+    }
     return status == status_ok && bad_line ? status_usage : status;
 }
 

@@ -995,8 +995,7 @@ key_order_status parse_key_order(std::string_view text, key_order *parsed) {
 
 std::string_view hex_string(const std::uint8_t *bytes, std::size_t count, char *out) {
     for (std::size_t i = 0; i < count; ++i) {
-        out[2 * i] = upper_digits[bytes[i] >> 4];
-        out[2 * i + 1] = upper_digits[bytes[i] & 0xF];
+        std::memcpy(out + 2 * i, &upper_digit_pairs[2 * std::size_t{bytes[i]}], 2);
     }
     return {out, 2 * count};
 }
