@@ -66,21 +66,24 @@ constexpr std::size_t short_line_capacity = 512;
 constexpr std::size_t long_line_capacity = 128 + 8 * line_capacity;
 
 template <typename Writer> bool put_written(std::size_t capacity, Writer write) {
-    if (capacity <= short_line_capacity) {
-        char *const at = room(out, capacity);
-        if (at == nullptr) {
-            return false;
-        }
-        out.used = static_cast<std::size_t>(write(at) - out.buffer);
-        return true;
-    }
     // A dump line's fields are parts of one line of line_capacity
     // characters at most, its bytes two digits each: no line needs more.
-    static char line[long_line_capacity];
-    if (capacity > sizeof line) {
+    static char long_line[long_line_capacity];
+    const bool is_short = capacity <= short_line_capacity;
+    if (!is_short && capacity > sizeof long_line) {
         return false;
     }
-    return put(out, std::string_view(line, static_cast<std::size_t>(write(line) - line)));
+    char *const start = is_short ? room(out, capacity) : long_line;
+    if (start == nullptr) {
+        return false;
+    }
+    // One call of the writer, which the compiler can then inline.
+    const auto size = static_cast<std::size_t>(write(start) - start);
+    if (is_short) {
+        out.used += size;
+        return true;
+    }
+    return put(out, std::string_view(long_line, size));
 }
 
 // A float's bits that are NaN or an infinity.
@@ -105,12 +108,14 @@ char *append_value(char *at, const dump_key &key) {
 // Keys and type codes, of three or four characters as a rule, are checked
 // and copied whole, without a loop, and escaped only where they hold a
 // byte that needs it. A byte_set tells the bytes that need no escaping.
-using byte_set = std::array<bool, 256>;
+// (1 for such a byte, 0 for others: they are combined with &, without a
+// branch each.)
+using byte_set = std::array<std::uint8_t, 256>;
 
 template <typename Predicate> constexpr byte_set bytes_where(Predicate is_plain_byte) {
     byte_set plain{};
     for (std::size_t c = 0; c < plain.size(); ++c) {
-        plain[c] = is_plain_byte(static_cast<unsigned char>(c));
+        plain[c] = is_plain_byte(static_cast<unsigned char>(c)) ? 1 : 0;
     }
     return plain;
 }
@@ -120,11 +125,11 @@ template <typename Predicate> constexpr byte_set bytes_where(Predicate is_plain_
 template <const byte_set &plain, typename Escaper>
 char *append_escaped(char *at, std::string_view text, Escaper escape) {
     const auto *const c = reinterpret_cast<const unsigned char *>(text.data());
-    if (text.size() == 4 && (plain[c[0]] & plain[c[1]] & plain[c[2]] & plain[c[3]])) {
+    if (text.size() == 4 && (plain[c[0]] & plain[c[1]] & plain[c[2]] & plain[c[3]]) != 0) {
         std::memcpy(at, c, 4);
         return at + 4;
     }
-    if (text.size() == 3 && (plain[c[0]] & plain[c[1]] & plain[c[2]])) {
+    if (text.size() == 3 && (plain[c[0]] & plain[c[1]] & plain[c[2]]) != 0) {
         std::memcpy(at, c, 3);
         return at + 3;
     }
@@ -157,11 +162,11 @@ constexpr byte_set csv_plain =
 
 char *append_csv_field(char *at, std::string_view text) {
     return append_escaped<csv_plain>(at, text, [](char *to, std::string_view all) {
-        bool plain = true;
+        unsigned plain = 1;
         for (const char c : all) {
             plain &= csv_plain[static_cast<unsigned char>(c)];
         }
-        if (plain) {
+        if (plain != 0) {
             return append(to, all);
         }
         *to++ = '"';
@@ -223,14 +228,13 @@ bool put_json_key(const dump_key &key) {
         at += hex_string(key.bytes, key.count, at).size();
         switch (key.kind) {
         case key_kind::number:
-            at = append(at, "\",\"order\":\"");
-            at = append_order(at, key.how);
+            at = key.how.least_significant_first ? append(at, "\",\"order\":\"lsb\",\"value\":")
+                                                 : append(at, "\",\"order\":\"msb\",\"value\":");
             if (is_nonfinite(key)) {
-                at = append(at, "\",\"value\":\"");
+                *at++ = '"';
                 at = is_nan(key) ? append(at, "nan") : append_value(at, key);
                 return append(at, "\"}\n");
             }
-            at = append(at, "\",\"value\":");
             at = append_value(at, key);
             return append(at, "}\n");
         case key_kind::text:

@@ -107,10 +107,14 @@ int start_replacing(const char *path) {
     std::memcpy(temporary, path, name_start);
     std::snprintf(temporary + name_start, sizeof temporary - name_start, ".%s.XXXXXX",
                   path + name_start);
+    // Set before the file exists, so that a signal in between cannot leave
+    // it behind; before, there is nothing to remove.
+    temporary_exists = 1;
     catch_ending_signals(true);
     const int fd = ::mkstemp(temporary);
     if (fd < 0) {
         const int error = errno;
+        temporary_exists = 0;
         catch_ending_signals(false);
         const std::string_view folder = folder_of(whole);
         begin_message(origin{0});
@@ -121,7 +125,6 @@ int start_replacing(const char *path) {
         std::fprintf(stderr, "': %s\n", std::strerror(error));
         return status_write_failed;
     }
-    temporary_exists = 1;
     ::fchmod(fd, replacement_mode());
     out.fd = fd;
     // Standard output is not written: messages need not wait for it.
