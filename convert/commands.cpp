@@ -93,8 +93,8 @@ constexpr std::string_view usage_text =
     "           writes to a new file in FILE's folder and renames it over FILE\n"
     "           once complete, so that FILE is never seen in part; a run that\n"
     "           fails leaves FILE as it was.\n"
-    "  formats  lists every type with its size, byte order, sign, range and\n"
-    "           resolution.\n"
+    "  formats  lists every type with its size, byte order (msb or lsb, as\n"
+    "           --order names it), sign, range and resolution.\n"
     "  --       ends the options. Options may come before, between or after\n"
     "           the other arguments. Only an argument that starts with -- is\n"
     "           one: a negative number is a value.\n"
@@ -391,6 +391,14 @@ int run_conversion(std::string_view command, int count, char **arguments) {
     if (!next_operand(values, &type)) {
         return usage_error(encoding ? "encode: missing TYPE" : "decode: missing TYPE");
     }
+    if (type == "ch8*") {
+        // A type of dumps, which read shows; there is no number to convert.
+        std::fprintf(stderr,
+                     "%s: 'ch8*': not a numeric type; '%s read' shows ch8* keys, as text\n"
+                     "Try '%s --help' for more information.\n",
+                     program, program, program);
+        return status_usage;
+    }
     if (!find_type(type, &how)) {
         std::fprintf(stderr, "%s: unknown type ", program);
         put_quoted(type);
@@ -546,9 +554,7 @@ int list_formats() {
         describe_type(smc_value_type_at(index), &how);
         row &r = rows[index];
         std::snprintf(r.size, sizeof r.size, "%zu", how.size);
-        const char *order = how.size == 1                 ? "-"
-                            : how.least_significant_first ? "little-endian"
-                                                          : "big-endian";
+        const char *order = how.size == 1 ? "-" : how.least_significant_first ? "lsb" : "msb";
         r.cells[0] = smc_value_type_code(how.type);
         r.cells[1] = r.size;
         r.cells[2] = order;
