@@ -112,4 +112,37 @@ bool put_text_key(const dump_key &key) {
     return written && put(out, "\n");
 }
 
+bool put_json_number(std::string_view name, const conversion &how, std::uint64_t raw) {
+    char text[decimal_capacity];
+    const std::string_view value = value_text(how, raw, text);
+    const float number = is_float(how) ? float_of_raw(raw) : 0;
+    if (std::isfinite(number)) {
+        return put(out, ",\"") && put(out, name) && put(out, "\":") && put(out, value);
+    }
+    return put_json_string(name, std::isnan(number) ? "nan" : value);
+}
+
+bool put_json_value(std::string_view name, const dump_key &key) {
+    switch (key.kind) {
+    case key_kind::number:
+        return put_json_number(name, key.how, key.raw);
+    case key_kind::text: {
+        char text[key_text_capacity];
+        return put_json_string(name, key_text(key, text));
+    }
+    case key_kind::bytes:
+        break;
+    }
+    return true;
+}
+
+std::string_view type_column(const dump_key &key, char *text) {
+    if (key.kind == key_kind::number) {
+        return {key.how.code, sizeof key.how.code};
+    }
+    std::memset(text, ' ', type_column_width);
+    std::memcpy(text, key.fields.type.data(), key.fields.type.size());
+    return {text, type_column_width};
+}
+
 } // namespace smc_convert

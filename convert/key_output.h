@@ -9,6 +9,7 @@
 #include "program.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace smc_convert {
@@ -40,6 +41,21 @@ bool put_json_key(const dump_key &key);
 // any other as the dump writes it, padded to four characters. An empty
 // value leaves no blanks behind. False once a write has failed.
 bool put_text_key(const dump_key &key);
+
+// ,"NAME": and a number as --json gives it: as decode prints it, or the
+// string "nan", "inf" or "-inf" for those floats, which JSON has no number
+// for. False once a write has failed.
+bool put_json_number(std::string_view name, const conversion &how, std::uint64_t raw);
+
+// ,"NAME": and the key's value as --json gives it, for a number and for
+// ch8*; nothing for any other type, which has no value but its bytes.
+bool put_json_value(std::string_view name, const dump_key &key);
+
+// The type as the text output shows it beside a value: a numeric type by
+// its code, any other as the dump writes it, padded with blanks to four
+// characters. `text` has room for type_column_width characters.
+constexpr std::size_t type_column_width = 4;
+std::string_view type_column(const dump_key &key, char *text);
 
 } // namespace smc_convert
 

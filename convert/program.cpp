@@ -44,7 +44,7 @@ void put_escaped(std::string_view text) {
     std::fwrite(piece, 1, length, stderr);
 }
 
-// "smc_convert: [warning: ][line N: ]" and then the caller's text. Where
+// "smc_convert: [warning: ][FILE: ][line N: ]" and then the caller's text. Where
 // the order shows, standard output is written first, so that the message
 // follows the values printed before it.
 void begin_message(const origin &from, bool warning) {
@@ -52,6 +52,10 @@ void begin_message(const origin &from, bool warning) {
         flush(out);
     }
     std::fprintf(stderr, "%s: %s", program, warning ? "warning: " : "");
+    if (!from.file.empty()) {
+        put_escaped(from.file);
+        std::fputs(": ", stderr);
+    }
     if (from.line > 0) {
         std::fprintf(stderr, "line %ld: ", from.line);
     }
