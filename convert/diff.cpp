@@ -429,6 +429,11 @@ int run_diff(int count, char **arguments) {
     close_dump(old_file);
     close_dump(new_file);
     release(run.state);
+    // Differences that could not all be written are a failed write, not a
+    // diff.
+    if (status == status_differs && !flush(out)) {
+        status = status_write_failed;
+    }
     return status;
 }
 
