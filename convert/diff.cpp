@@ -11,6 +11,7 @@
 #include "io.h"
 #include "key_output.h"
 #include "lines.h"
+#include "options.h"
 #include "program.h"
 #include "text.h"
 
@@ -381,41 +382,35 @@ int diff_dumps(diff_run &run, const dump_file &old_file, const dump_file &new_fi
     return run.differs ? status_differs : status_ok;
 }
 
+constexpr option<read_options> diff_options[] = {
+    {"--json", {}, take_json},
+    {"--order", "KEY=msb or KEY=lsb", take_key_order},
+};
+
 } // namespace
 
 // diff [--json] [--order KEY=msb|lsb]... OLD NEW.
 int run_diff(int count, char **arguments) {
     static diff_run run;
     run = diff_run{};
-    int next = 0;
-    for (; next < count && std::strncmp(arguments[next], "--", 2) == 0; ++next) {
-        const std::string_view option = arguments[next];
-        if (option == "--") {
-            ++next;
-            break;
-        }
-        if (option == "--json") {
-            run.options.json = true;
-        } else if (option == "--order") {
-            if (next + 1 == count) {
-                return usage_error("diff: --order: missing KEY=msb or KEY=lsb");
-            }
-            const int status = add_key_order(run.options, arguments[++next], "diff");
-            if (status != status_ok) {
-                return status;
-            }
-        } else {
-            return usage_error("unknown option", option);
+    operands<read_options> rest{};
+    const int read =
+        read_command_line<read_options>("diff", diff_options, run.options, count, arguments, &rest);
+    if (read != status_ok) {
+        return read;
+    }
+    std::string_view dumps[2];
+    for (int i = 0; i < 2; ++i) {
+        if (!next_operand(rest, &dumps[i])) {
+            return usage_error(i == 0 ? "diff: missing OLD and NEW" : "diff: missing NEW");
         }
     }
-    if (count - next < 2) {
-        return usage_error(next == count ? "diff: missing OLD and NEW" : "diff: missing NEW");
+    std::string_view extra;
+    if (next_operand(rest, &extra)) {
+        return usage_error("diff: unexpected argument", extra);
     }
-    if (count - next > 2) {
-        return usage_error("diff: unexpected argument", arguments[next + 2]);
-    }
-    dump_file old_file{arguments[next], {}, -1};
-    dump_file new_file{arguments[next + 1], {}, -1};
+    dump_file old_file{dumps[0], {}, -1};
+    dump_file new_file{dumps[1], {}, -1};
     if (old_file.operand == "-" && new_file.operand == "-") {
         return usage_error("diff: standard input ('-') can be OLD or NEW, not both");
     }

@@ -35,9 +35,13 @@ struct read_options {
 // The order --order gave `key`; SMC_BYTE_ORDER_OF_TYPE if none.
 smc_byte_order order_of_key(const read_options &options, std::string_view key);
 
-// Adds an --order KEY=msb|lsb of `command` (read, diff); or a usage error
-// that names the command.
-int add_key_order(read_options &options, std::string_view text, std::string_view command = "read");
+// Takes an --order KEY=msb|lsb of `command` (read, diff), as an option's
+// entry takes its value (see options.h); or a usage error that names the
+// command.
+int take_key_order(read_options &options, std::string_view command, std::string_view text);
+
+// Takes --json, of read and diff.
+int take_json(read_options &options, std::string_view command, std::string_view value);
 
 // The most bytes a dump line can hold: two digits each in a line of
 // line_capacity characters.

@@ -6,6 +6,7 @@
 #include "explain.h"
 
 #include "key_output.h"
+#include "options.h"
 #include "program.h"
 #include "text.h"
 
@@ -108,42 +109,46 @@ bool put_json_lines(const reading *readings, std::size_t found, std::string_view
            put(out, "}\n");
 }
 
+struct explain_settings {
+    bool json;
+};
+
+int take_json(explain_settings &settings, std::string_view, std::string_view) {
+    settings.json = true;
+    return status_ok;
+}
+
+constexpr option<explain_settings> explain_options[] = {{"--json", {}, take_json}};
+
 } // namespace
 
 // explain [--json] BYTES...: the bytes, in one argument or several (cf 2f
 // as "cf 2f"), read as every type that fits.
 int run_explain(int count, char **arguments) {
-    bool json = false;
-    int next = 0;
-    for (; next < count && std::strncmp(arguments[next], "--", 2) == 0; ++next) {
-        const std::string_view option = arguments[next];
-        if (option == "--") {
-            ++next;
-            break;
-        }
-        if (option == "--json") {
-            json = true;
-        } else {
-            return usage_error("unknown option", option);
-        }
+    explain_settings settings{};
+    operands<explain_settings> rest{};
+    const int options_read = read_command_line<explain_settings>("explain", explain_options,
+                                                                 settings, count, arguments, &rest);
+    if (options_read != status_ok) {
+        return options_read;
     }
-    if (next == count) {
+    if (rest.size == 0) {
         return usage_error("explain: missing BYTES");
     }
     // The arguments as one text, blanks between them, as a line of it
     // would be: no more than a value may hold.
     char joined[line_capacity];
     std::size_t length = 0;
-    for (int i = next; i < count; ++i) {
-        const std::string_view part = arguments[i];
-        const std::size_t needed = part.size() + (i > next ? 1 : 0);
+    std::string_view part;
+    while (next_operand(rest, &part)) {
+        const std::size_t needed = part.size() + (length > 0 ? 1 : 0);
         if (needed > sizeof joined - length) {
             begin_message(origin{0});
             std::fprintf(stderr, "bytes of more than %zu characters: no value needs more\n",
                          line_capacity);
             return status_usage;
         }
-        if (i > next) {
+        if (length > 0) {
             joined[length++] = ' ';
         }
         std::memcpy(joined + length, part.data(), part.size());
@@ -160,8 +165,8 @@ int run_explain(int count, char **arguments) {
     const std::string_view as_text = c_text(bytes, byte_count, shown);
     reading readings[SMC_VALUE_TYPE_COUNT];
     const std::size_t found = read_as_every_type(bytes, byte_count, readings);
-    const bool written =
-        json ? put_json_lines(readings, found, as_text) : put_text_table(readings, found, as_text);
+    const bool written = settings.json ? put_json_lines(readings, found, as_text)
+                                       : put_text_table(readings, found, as_text);
     return written ? status_ok : status_write_failed;
 }
 
