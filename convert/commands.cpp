@@ -99,8 +99,8 @@ constexpr std::string_view usage_text =
     "           object a key: \"key\", \"change\", \"type\", \"old_type\" (if it\n"
     "           changed), \"old\", \"new\", \"old_bytes\" and \"new_bytes\". A key\n"
     "           on two lines of one dump is an error.\n"
-    "  formats  lists every type with its size, byte order, sign, range and\n"
-    "           resolution.\n"
+    "  formats  lists every type with its size, byte order (msb or lsb, as\n"
+    "           --order names it), sign, range and resolution.\n"
     "  --       ends the options. Options may come before, between or after\n"
     "           the other arguments. Only an argument that starts with -- is\n"
     "           one: a negative number is a value.\n"
@@ -337,6 +337,14 @@ int run_conversion(std::string_view command, int count, char **arguments) {
     if (!next_operand(values, &type)) {
         return usage_error(encoding ? "encode: missing TYPE" : "decode: missing TYPE");
     }
+    if (type == "ch8*") {
+        // A type of dumps, which read shows; there is no number to convert.
+        std::fprintf(stderr,
+                     "%s: 'ch8*': not a numeric type; '%s read' shows ch8* keys, as text\n"
+                     "Try '%s --help' for more information.\n",
+                     program, program, program);
+        return status_usage;
+    }
     if (!find_type(type, &how)) {
         std::fprintf(stderr, "%s: unknown type ", program);
         put_quoted(type);
@@ -367,7 +375,7 @@ constexpr option<read_options> read_command_options[] = {
 };
 
 // read [--order KEY=msb|lsb]... [--keep-going] [--json]: a dump on
-// standard input, one key a line, as KEY TYPE BYTES.
+// standard input, one key a line, in any of the layouts that dump.h lists.
 int run_read(int count, char **arguments) {
     read_options options{};
     operands<read_options> rest{};
@@ -385,7 +393,11 @@ int run_read(int count, char **arguments) {
     dump_key key{};
     const int status = convert_lines(
         [&options, &bad_line, &key](std::string_view line, const origin &from) {
-            if (read_dump_key(options, line, from, &key) != status_ok) {
+            const dump_problem problem = read_dump_key(options, line, from, &key);
+            if (problem == dump_problem::blank) {
+                return status_ok;
+            }
+            if (problem != dump_problem::none) {
                 bad_line = true;
                 return options.keep_going ? status_ok : status_usage;
             }
@@ -433,9 +445,7 @@ int list_formats() {
         describe_type(smc_value_type_at(index), &how);
         row &r = rows[index];
         std::snprintf(r.size, sizeof r.size, "%zu", how.size);
-        const char *order = how.size == 1                 ? "-"
-                            : how.least_significant_first ? "little-endian"
-                                                          : "big-endian";
+        const char *order = how.size == 1 ? "-" : how.least_significant_first ? "lsb" : "msb";
         r.cells[0] = smc_value_type_code(how.type);
         r.cells[1] = r.size;
         r.cells[2] = order;

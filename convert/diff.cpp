@@ -198,7 +198,7 @@ const dump_key &old_dump_key(const read_options &options, const diff_state &stat
                              const old_key &old) {
     static dump_key key{};
     const std::string_view line(state.kept_text + old.line_at, old.line_length);
-    read_dump_key(options, line, origin{old.line}, &key);
+    parse_dump_key(options, line, &key);
     return key;
 }
 
@@ -349,8 +349,9 @@ int diff_dumps(diff_run &run, const dump_file &old_file, const dump_file &new_fi
     dump_key key{};
     int status = convert_lines(
         [&run, &key](std::string_view line, const origin &from) -> int {
-            if (read_dump_key(run.options, line, from, &key) != status_ok) {
-                return status_usage;
+            const dump_problem problem = read_dump_key(run.options, line, from, &key);
+            if (problem != dump_problem::none) {
+                return problem == dump_problem::blank ? status_ok : status_usage;
             }
             return keep_old_key(run.state, line, key, from);
         },
@@ -360,8 +361,9 @@ int diff_dumps(diff_run &run, const dump_file &old_file, const dump_file &new_fi
     }
     status = convert_lines(
         [&run, &key](std::string_view line, const origin &from) -> int {
-            if (read_dump_key(run.options, line, from, &key) != status_ok) {
-                return status_usage;
+            const dump_problem problem = read_dump_key(run.options, line, from, &key);
+            if (problem != dump_problem::none) {
+                return problem == dump_problem::blank ? status_ok : status_usage;
             }
             return compare_new_key(run, key, from);
         },
