@@ -277,6 +277,7 @@ bool put_json_change(change kind, const dump_key *old, const dump_key *now) {
 
 struct diff_run {
     read_options options;
+    bool json;
     diff_state state;
     bool differs;
 };
@@ -284,7 +285,7 @@ struct diff_run {
 int put_change(diff_run &run, change kind, const dump_key *old, const dump_key *now) {
     run.differs = true;
     const bool written =
-        run.options.json ? put_json_change(kind, old, now) : put_text_change(kind, old, now);
+        run.json ? put_json_change(kind, old, now) : put_text_change(kind, old, now);
     return written ? status_ok : status_write_failed;
 }
 
@@ -384,7 +385,16 @@ int diff_dumps(diff_run &run, const dump_file &old_file, const dump_file &new_fi
     return run.differs ? status_differs : status_ok;
 }
 
-constexpr option<read_options> diff_options[] = {
+int take_json(diff_run &run, std::string_view, std::string_view) {
+    run.json = true;
+    return status_ok;
+}
+
+int take_key_order(diff_run &run, std::string_view command, std::string_view text) {
+    return add_key_order(run.options, text, command);
+}
+
+constexpr option<diff_run> diff_options[] = {
     {"--json", {}, take_json},
     {"--order", "KEY=msb or KEY=lsb", take_key_order},
 };
@@ -395,9 +405,9 @@ constexpr option<read_options> diff_options[] = {
 int run_diff(int count, char **arguments) {
     static diff_run run;
     run = diff_run{};
-    operands<read_options> rest{};
+    operands<diff_run> rest{};
     const int read =
-        read_command_line<read_options>("diff", diff_options, run.options, count, arguments, &rest);
+        read_command_line<diff_run>("diff", diff_options, run, count, arguments, &rest);
     if (read != status_ok) {
         return read;
     }

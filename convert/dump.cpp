@@ -338,7 +338,7 @@ smc_byte_order order_of_key(const read_options &options, std::string_view key) {
     return SMC_BYTE_ORDER_OF_TYPE;
 }
 
-int take_key_order(read_options &options, std::string_view command, std::string_view text) {
+int add_key_order(read_options &options, std::string_view text, std::string_view command) {
     key_order parsed{};
     const key_order_status status = parse_key_order(text, &parsed);
     char message[128];
@@ -369,11 +369,6 @@ int take_key_order(read_options &options, std::string_view command, std::string_
     auto &entry = options.orders[options.order_count++];
     std::memcpy(entry.key, parsed.key.data(), key_length);
     entry.order = parsed.order;
-    return status_ok;
-}
-
-int take_json(read_options &options, std::string_view, std::string_view) {
-    options.json = true;
     return status_ok;
 }
 

@@ -94,7 +94,8 @@ bool put_text_table(const reading *readings, std::size_t found, std::string_view
 }
 
 // A line of JSON a type, the numbers as read --json writes them.
-bool put_json_lines(const reading *readings, std::size_t found, std::string_view text) {
+bool put_json_lines(const reading *readings, std::size_t found, const std::uint8_t *bytes,
+                    std::size_t count) {
     bool written = true;
     for (std::size_t i = 0; written && i < found; ++i) {
         const reading &r = readings[i];
@@ -105,7 +106,7 @@ bool put_json_lines(const reading *readings, std::size_t found, std::string_view
         }
         written = written && put(out, "}\n");
     }
-    return written && put(out, "{\"type\":\"ch8*\"") && put_json_string("text", text) &&
+    return written && put(out, "{\"type\":\"ch8*\"") && put_json_text("text", bytes, count) &&
            put(out, "}\n");
 }
 
@@ -165,7 +166,7 @@ int run_explain(int count, char **arguments) {
     const std::string_view as_text = c_text(bytes, byte_count, shown);
     reading readings[SMC_VALUE_TYPE_COUNT];
     const std::size_t found = read_as_every_type(bytes, byte_count, readings);
-    const bool written = settings.json ? put_json_lines(readings, found, as_text)
+    const bool written = settings.json ? put_json_lines(readings, found, bytes, byte_count)
                                        : put_text_table(readings, found, as_text);
     return written ? status_ok : status_write_failed;
 }
