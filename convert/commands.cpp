@@ -1,16 +1,20 @@
 // SPDX-License-Identifier: MIT
 // smc_convert's commands: decode, encode, read, formats, --help and
-// --version. The first value that cannot be converted ends the run with a
-// message on standard error; what was printed before it stays, nothing
-// follows it (read --keep-going reports and skips such a line instead). The
-// library does every conversion; this file reads, prints and reports.
+// --version; explain and diff have files of their own. The first value that cannot be converted
+// ends the run with a message on standard error; what was printed before it stays, nothing follows
+// it (read --keep-going reports and skips such a line instead). The library does every conversion;
+// this file reads, prints and reports.
 
 #include "commands.h"
 
+#include "diff.h"
 #include "dump.h"
+#include "explain.h"
 #include "io.h"
 #include "key_output.h"
+#include "lines.h"
 #include "options.h"
+#include "output_file.h"
 #include "program.h"
 #include "text.h"
 
@@ -37,7 +41,11 @@ namespace {
 constexpr std::string_view usage_text =
     "Usage: smc_convert decode [--bytes] [--order msb|lsb] TYPE RAW...\n"
     "       smc_convert encode [--bytes] [--order msb|lsb] [--clamp] TYPE VALUE...\n"
-    "       smc_convert read [--order KEY=msb|lsb]... [--keep-going] [--json]\n"
+    "       smc_convert read [--order KEY=msb|lsb]... [--keep-going]\n"
+    "                        [--format text|json|csv|prometheus | --json]\n"
+    "                        [--output FILE]\n"
+    "       smc_convert explain [--json] BYTES\n"
+    "       smc_convert diff [--json] [--order KEY=msb|lsb]... OLD NEW\n"
     "       smc_convert formats\n"
     "       smc_convert --help | -h | help\n"
     "       smc_convert --version\n"
@@ -75,13 +83,38 @@ constexpr std::string_view usage_text =
     "           key, for up to 256 keys. Other keys keep their type's order.\n"
     "  --keep-going\n"
     "           reports a line that cannot be read, skips it and goes on.\n"
-    "  --json   prints a JSON object a line: \"key\"; \"type\", the code as the\n"
-    "           dump writes it; \"bytes\", hexadecimal digits in the order\n"
-    "           delivered; for a numeric type \"order\", \"msb\" or \"lsb\", and\n"
-    "           \"value\", the number as read prints it, or the string \"nan\",\n"
-    "           \"inf\" or \"-inf\"; for ch8* \"value\", its text as read prints it.\n"
-    "  formats  lists every type with its size, byte order, sign, range and\n"
-    "           resolution.\n"
+    "  --format text|json|csv|prometheus\n"
+    "           what read prints: text, as above (the default); json, a JSON\n"
+    "           object a line: \"key\"; \"type\", the code as the dump writes it;\n"
+    "           \"bytes\", hexadecimal digits in the order delivered; for a\n"
+    "           numeric type \"order\", \"msb\" or \"lsb\", and \"value\", the number\n"
+    "           as read prints it, or the string \"nan\", \"inf\" or \"-inf\"; for\n"
+    "           ch8* \"value\", its text up to the first NUL; csv, a header\n"
+    "           key,type,bytes,order,value and a row a key (RFC 4180); prometheus,\n"
+    "           the gauge smc_value with a sample a numeric key, labelled with\n"
+    "           the key, the type and the order --order gave it (text format\n"
+    "           0.0.4).\n"
+    "  --json   is --format json.\n"
+    "  --output FILE\n"
+    "           writes to a new file in FILE's folder and renames it over FILE\n"
+    "           once complete, so that FILE is never seen in part; a run that\n"
+    "           fails leaves FILE as it was.\n"
+    "  explain  reads BYTES, as for --bytes, as every numeric type of their size\n"
+    "           in both byte orders (msb, lsb), in the order formats lists the\n"
+    "           types, and last as ch8* text: for working out what a key holds.\n"
+    "           --json prints an object a type: \"type\", \"msb\" and \"lsb\", or\n"
+    "           for ch8* \"text\".\n"
+    "  diff     compares two dumps, files or '-' for standard input (once), key\n"
+    "           by key: a line for each key whose type or bytes differ, as\n"
+    "           KEY TYPE OLD -> NEW, with '+' before the value of a key only NEW\n"
+    "           has and '-' before that of one only OLD has; values as read\n"
+    "           prints them. Changed and added keys come in NEW's order, then\n"
+    "           removed keys in OLD's. --order as for read. --json prints an\n"
+    "           object a key: \"key\", \"change\", \"type\", \"old_type\" (if it\n"
+    "           changed), \"old\", \"new\", \"old_bytes\" and \"new_bytes\". A key\n"
+    "           on two lines of one dump is an error.\n"
+    "  formats  lists every type with its size, byte order (msb or lsb, as\n"
+    "           --order names it), sign, range and resolution.\n"
     "  --       ends the options. Options may come before, between or after\n"
     "           the other arguments. Only an argument that starts with -- is\n"
     "           one: a negative number is a value.\n"
@@ -94,7 +127,9 @@ constexpr std::string_view usage_text =
     "Exit status: 0 when every value was converted; 1 when a value is out of\n"
     "range (without --clamp) or NaN; 2 for a usage error or a value or line\n"
     "that cannot be read (with --keep-going, once the input is read); 3 when\n"
-    "standard output cannot be written.\n";
+    "standard output, or --output's file or its folder, cannot be written.\n"
+    "diff, as diff(1) does: 0 when no key differs, 1 when one does, 2 for\n"
+    "trouble.\n";
 
 // A raw value as encode prints it: 0xHH... or, with --bytes, HH HH...
 std::string_view raw_text(const conversion &how, std::uint64_t raw, char *text) {
@@ -260,67 +295,6 @@ int convert_arguments(const conversion &how, value_converter convert,
     return status_ok;
 }
 
-// Reports a line that next_line refused as too long or endless.
-void put_too_long(line_status status) {
-    begin_message(origin{reader.line_number});
-    if (status == line_status::too_long) {
-        std::fprintf(stderr, "a line of more than %zu characters: no value needs more\n",
-                     line_capacity);
-    } else {
-        std::fprintf(stderr, "a line of more than %zu bytes, blanks and all: no value needs more\n",
-                     line_byte_limit);
-    }
-}
-
-int put_read_error() {
-    begin_message(origin{0});
-    std::fprintf(stderr, "cannot read standard input: %s\n", std::strerror(reader.error));
-    return status_usage;
-}
-
-// Hands each nonblank line of standard input to `convert_line` until one
-// fails, and reports what ends the input early. With a `skipped_long`, a
-// line too long to be a value is reported and skipped instead, and
-// *skipped_long set.
-template <typename LineConverter>
-int convert_lines(LineConverter convert_line, bool *skipped_long = nullptr) {
-    start_reading(reader, 0);
-    for (;;) {
-        std::string_view line;
-        const line_status status = next_line(reader, out, &line);
-        if (skipped_long != nullptr &&
-            (status == line_status::too_long || status == line_status::endless)) {
-            put_too_long(status);
-            *skipped_long = true;
-            const line_status skipped = skip_line(reader, out);
-            if (skipped == line_status::line) {
-                continue;
-            }
-            return skipped == line_status::write_error ? status_write_failed : put_read_error();
-        }
-        switch (status) {
-        case line_status::line:
-            if (!line.empty()) {
-                const int status = convert_line(line, origin{reader.line_number});
-                if (status != status_ok) {
-                    return status;
-                }
-            }
-            break;
-        case line_status::end:
-            return status_ok;
-        case line_status::too_long:
-        case line_status::endless:
-            put_too_long(status);
-            return status_usage;
-        case line_status::read_error:
-            return put_read_error();
-        case line_status::write_error:
-            return status_write_failed;
-        }
-    }
-}
-
 int take_bytes(conversion &how, std::string_view, std::string_view) {
     how.bytes = true;
     return status_ok;
@@ -378,6 +352,14 @@ int run_conversion(std::string_view command, int count, char **arguments) {
     if (!next_operand(values, &type)) {
         return usage_error(encoding ? "encode: missing TYPE" : "decode: missing TYPE");
     }
+    if (type == "ch8*") {
+        // A type of dumps, which read shows; there is no number to convert.
+        std::fprintf(stderr,
+                     "%s: 'ch8*': not a numeric type; '%s read' shows ch8* keys, as text\n"
+                     "Try '%s --help' for more information.\n",
+                     program, program, program);
+        return status_usage;
+    }
     if (!find_type(type, &how)) {
         std::fprintf(stderr, "%s: unknown type ", program);
         put_quoted(type);
@@ -396,33 +378,63 @@ int run_conversion(std::string_view command, int count, char **arguments) {
     return convert_arguments(how, convert, values);
 }
 
-int take_keep_going(read_options &options, std::string_view, std::string_view) {
-    options.keep_going = true;
-    return status_ok;
-}
-
-int take_json(read_options &options, std::string_view, std::string_view) {
-    options.json = true;
-    return status_ok;
-}
-
-int take_key_order(read_options &options, std::string_view, std::string_view text) {
-    return add_key_order(options, text);
-}
-
-constexpr option<read_options> read_command_options[] = {
-    {"--order", "KEY=msb or KEY=lsb", take_key_order},
-    {"--keep-going", {}, take_keep_going},
-    {"--json", {}, take_json},
+// What read's options set: how keys are read, what they are printed as,
+// and where.
+struct read_settings {
+    read_options dump;
+    key_format format;
+    const char *output_path; // nullptr for standard output
 };
 
-// read [--order KEY=msb|lsb]... [--keep-going] [--json]: a dump on
-// standard input, one key a line, in any of the layouts that dump.h lists.
+int take_keep_going(read_settings &settings, std::string_view, std::string_view) {
+    settings.dump.keep_going = true;
+    return status_ok;
+}
+
+int take_json(read_settings &settings, std::string_view, std::string_view) {
+    settings.format = key_format::json;
+    return status_ok;
+}
+
+int take_format(read_settings &settings, std::string_view, std::string_view name) {
+    if (!parse_key_format(name, &settings.format)) {
+        return usage_error("read: --format takes text, json, csv or prometheus, not", name);
+    }
+    return status_ok;
+}
+
+int take_output(read_settings &settings, std::string_view, std::string_view path) {
+    if (settings.output_path != nullptr) {
+        return usage_error("read: --output given twice");
+    }
+    if (path.empty()) {
+        return usage_error("read: --output: missing FILE");
+    }
+    // The value is an argument of the command line, so it ends in a NUL.
+    settings.output_path = path.data();
+    return status_ok;
+}
+
+int take_key_order(read_settings &settings, std::string_view, std::string_view text) {
+    return add_key_order(settings.dump, text);
+}
+
+constexpr option<read_settings> read_command_options[] = {
+    {"--order", "KEY=msb or KEY=lsb", take_key_order},
+    {"--keep-going", {}, take_keep_going},
+    {"--format", "text, json, csv or prometheus", take_format},
+    {"--json", {}, take_json},
+    {"--output", "FILE", take_output},
+};
+
+// read [--order KEY=msb|lsb]... [--keep-going] [--format FORMAT] [--json]
+// [--output FILE]: a dump on standard input, one key a line, in any of the
+// layouts that dump.h lists.
 int run_read(int count, char **arguments) {
-    read_options options{};
-    operands<read_options> rest{};
-    const int read = read_command_line<read_options>("read", read_command_options, options, count,
-                                                     arguments, &rest);
+    read_settings settings{};
+    operands<read_settings> rest{};
+    const int read = read_command_line<read_settings>("read", read_command_options, settings, count,
+                                                      arguments, &rest);
     if (read != status_ok) {
         return read;
     }
@@ -430,23 +442,39 @@ int run_read(int count, char **arguments) {
     if (next_operand(rest, &extra)) {
         return usage_error("read: unexpected argument", extra);
     }
+    if (settings.output_path != nullptr) {
+        const int status = start_replacing(settings.output_path);
+        if (status != status_ok) {
+            return status;
+        }
+    }
     bool bad_line = false;
     forget_dump_types();
     dump_key key{};
-    const int status = convert_lines(
-        [&options, &bad_line, &key](std::string_view line, const origin &from) {
-            const dump_problem problem = read_dump_key(options, line, from, &key);
-            if (problem == dump_problem::blank) {
-                return status_ok;
-            }
-            if (problem != dump_problem::none) {
-                bad_line = true;
-                return options.keep_going ? status_ok : status_usage;
-            }
-            const bool written = options.json ? put_json_key(key) : put_text_key(key);
-            return written ? status_ok : status_write_failed;
-        },
-        options.keep_going ? &bad_line : nullptr);
+    const read_options &options = settings.dump;
+    int status = put_format_start(settings.format) ? status_ok : status_write_failed;
+    if (status == status_ok) {
+        status = with_key_printer(settings.format, [&options, &bad_line, &key](auto put_key) {
+            return convert_lines(
+                [&options, &bad_line, &key, put_key](std::string_view line, const origin &from) {
+                    const dump_problem problem = read_dump_key(options, line, from, &key);
+                    if (problem == dump_problem::blank) {
+                        return status_ok;
+                    }
+                    if (problem != dump_problem::none) {
+                        bad_line = true;
+                        return options.keep_going ? status_ok : status_usage;
+                    }
+                    return put_key(key) ? status_ok : status_write_failed;
+                },
+                options.keep_going ? &bad_line : nullptr);
+        });
+    }
+    if (settings.output_path != nullptr) {
+        // A run that read its input to the end, with or without bad lines
+        // skipped, replaces the file; any other leaves it as it was.
+        status = finish_replacing(status == status_ok, status);
+    }
     return status == status_ok && bad_line ? status_usage : status;
 }
 
@@ -487,9 +515,7 @@ int list_formats() {
         describe_type(smc_value_type_at(index), &how);
         row &r = rows[index];
         std::snprintf(r.size, sizeof r.size, "%zu", how.size);
-        const char *order = how.size == 1                 ? "-"
-                            : how.least_significant_first ? "little-endian"
-                                                          : "big-endian";
+        const char *order = how.size == 1 ? "-" : how.least_significant_first ? "lsb" : "msb";
         r.cells[0] = smc_value_type_code(how.type);
         r.cells[1] = r.size;
         r.cells[2] = order;
@@ -539,7 +565,7 @@ int run_formats(int count, char **arguments) {
 
 int run_command(int argc, char **argv) {
     if (argc < 2) {
-        return usage_error("missing command: decode, encode, read or formats");
+        return usage_error("missing command: decode, encode, read, explain, diff or formats");
     }
     const std::string_view command = argv[1];
     if (command == "decode" || command == "encode") {
@@ -547,6 +573,12 @@ int run_command(int argc, char **argv) {
     }
     if (command == "read") {
         return run_read(argc - 2, argv + 2);
+    }
+    if (command == "explain") {
+        return run_explain(argc - 2, argv + 2);
+    }
+    if (command == "diff") {
+        return run_diff(argc - 2, argv + 2);
     }
     if (command == "formats") {
         return run_formats(argc - 2, argv + 2);

@@ -18,14 +18,14 @@
 
 namespace smc_convert {
 
-// read's options: the order of each key that --order names (a handful, as
-// a rule; looked up one by one), --keep-going and --json.
+// read's options that decide how a key is read: the order of each key that
+// --order names (a handful, as a rule; looked up one by one) and
+// --keep-going.
 constexpr std::size_t max_key_orders = 256;
 constexpr std::size_t key_length = 4;
 
 struct read_options {
     bool keep_going;
-    bool json;
     std::size_t order_count;
     struct {
         char key[key_length];
@@ -36,8 +36,9 @@ struct read_options {
 // The order --order gave `key`; SMC_BYTE_ORDER_OF_TYPE if none.
 smc_byte_order order_of_key(const read_options &options, std::string_view key);
 
-// Adds read's --order KEY=msb|lsb; or a usage error.
-int add_key_order(read_options &options, std::string_view text);
+// Adds an --order KEY=msb|lsb of `command` (read, diff); or a usage error
+// that names the command.
+int add_key_order(read_options &options, std::string_view text, std::string_view command = "read");
 
 // The most bytes a dump line can hold: two digits each in a line of
 // line_capacity characters.

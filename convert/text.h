@@ -47,6 +47,13 @@ inline std::string_view trim_blanks(std::string_view text) {
     return text;
 }
 
+// Whether `text` begins with `prefix`: std::string_view::starts_with goes
+// through substr, whose range check brings in the C++ runtime where it is
+// not inlined (at -O0).
+constexpr bool begins_with(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && std::string_view(text.data(), prefix.size()) == prefix;
+}
+
 // One to `max_digits` hexadecimal digits of either case, optionally after
 // 0x or 0X.
 bool parse_hex_number(std::string_view text, std::size_t max_digits, std::uint64_t *number);
@@ -169,9 +176,26 @@ struct key_order {
 };
 key_order_status parse_key_order(std::string_view text, key_order *parsed);
 
+// The uppercase digit pairs of the bytes 00 to FF.
+inline constexpr std::array<char, 512> upper_digit_pairs = [] {
+    constexpr char digits[] = "0123456789ABCDEF";
+    std::array<char, 512> pairs{};
+    for (std::size_t i = 0; i < 256; ++i) {
+        pairs[2 * i] = digits[i >> 4];
+        pairs[2 * i + 1] = digits[i & 0xF];
+    }
+    return pairs;
+}();
+
 // Bytes as uppercase pairs with nothing between them ("0000F041"), into
-// `out`, which has room for 2 x count characters.
-std::string_view hex_string(const std::uint8_t *bytes, std::size_t count, char *out);
+// `out`, which has room for 2 x count characters. Inline: --json and --csv
+// write it on every line.
+inline std::string_view hex_string(const std::uint8_t *bytes, std::size_t count, char *out) {
+    for (std::size_t i = 0; i < count; ++i) {
+        std::memcpy(out + 2 * i, &upper_digit_pairs[2 * std::size_t{bytes[i]}], 2);
+    }
+    return {out, 2 * count};
+}
 
 // The text of a ch8* value: its bytes up to the first NUL, printable ASCII
 // as it is but for the backslash, written \\, and every other byte as

@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Drives smc_convert's zsh completion function with words and CURRENT set as
 # zsh's completion system sets them, its builtins (compadd, compset,
-# _describe, _message) replaced by recorders, and checks what it offers; and
-# that its type codes are those `smc_convert formats` lists.
+# _describe, _message, _files) replaced by recorders, and checks what it
+# offers; and that its type codes are those `smc_convert formats` lists.
 #
 #   zsh check_zsh.zsh COMPLETION_FILE [[LAUNCHER...] SMC_CONVERT]
 emulate -L zsh
@@ -16,6 +16,7 @@ typeset -ga offered
 compadd() { offered+=(${@[${@[(i)--]} + 1, -1]}) }
 _describe() { local name=${@[-1]}; offered+=(${${(P)name}%%:*}) }
 _message() { offered+=("(${@[-1]})") }
+_files() { offered+=('(files)') }
 compset() {
   [[ $1 == -P && $PREFIX == ${~2}* ]] || return 1
   PREFIX=${PREFIX#${(M)PREFIX##${~2}}}
@@ -44,7 +45,7 @@ sp0f sp1e sp2d sp3c sp4b sp5a sp69 sp78 sp87 sp96 spa5 spb4 spc3 spd2 spe1 spf0
 ui8 ui16 ui32 si8 si16 si32 flag flt ioft'
 
 #      offered                        command line, the cursor on the last word
-offers 'decode encode read formats help' smc_convert ''
+offers 'decode encode read explain diff formats help' smc_convert ''
 offers '--help -h --version'          smc_convert -
 offers "$types"                       smc_convert decode ''
 offers '--bytes --order --'           smc_convert decode -
@@ -59,10 +60,21 @@ offers '--bytes --clamp --order --'   smc_convert encode sp78 25 --
 offers 'msb lsb'                      smc_convert decode sp78 1900 --order ''
 offers '(decimal value)'              smc_convert encode sp78 -- 25 --
 offers '(decimal value)'              smc_convert encode sp78 -
-offers '--order --keep-going --json'  smc_convert read --json -
+offers '--order --keep-going --format --json --output'  smc_convert read --json -
+offers 'text json csv prometheus'    smc_convert read --format ''
+offers '(files)'                      smc_convert read --format csv --output ''
+offers '--order --keep-going --format --json --output'  smc_convert read --format csv -
 offers '(KEY=msb|lsb)'                smc_convert read --order B0
 offers 'msb lsb'                      smc_convert read --order B0AV=
-offers '--order --keep-going --json'  smc_convert read --order B0AV=lsb -
+offers '--order --keep-going --format --json --output'  smc_convert read --order B0AV=lsb -
+offers '--json --'                    smc_convert explain --
+offers '(BYTES)'                      smc_convert explain cf ''
+offers '--json --order --'            smc_convert diff --
+offers '(KEY=msb|lsb)'                smc_convert diff --order B0
+offers 'msb lsb'                      smc_convert diff --json --order B0AV=
+offers '(files)'                      smc_convert diff ''
+offers '(files)'                      smc_convert diff --order B0AV=lsb before.txt -
+offers ''                             smc_convert diff before.txt after.txt ''
 offers ''                             smc_convert formats ''
 
 if (( $# )); then
