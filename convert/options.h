@@ -13,7 +13,6 @@
 #define SMC_CONVERT_OPTIONS_H
 
 #include "program.h"
-#include "text.h"
 
 #include <cstdio>
 #include <span>
@@ -78,7 +77,7 @@ int read_command_line(std::string_view command, std::span<const option<Settings>
     bool options_ended = false;
     for (int next = 0; next < count; ++next) {
         const std::string_view argument = arguments[next];
-        if (options_ended || !starts_with(argument, "--")) {
+        if (options_ended || !begins_with(argument, "--")) {
             ++found->size;
             continue;
         }
@@ -111,7 +110,7 @@ template <typename Settings>
 bool next_operand(operands<Settings> &found, std::string_view *operand) {
     while (found.next < found.count) {
         const std::string_view argument = found.arguments[found.next++];
-        if (found.options_ended || !starts_with(argument, "--")) {
+        if (found.options_ended || !begins_with(argument, "--")) {
             *operand = argument;
             return true;
         }

@@ -48,7 +48,6 @@ void put_escaped(std::string_view text) {
 // line of junk makes a message of a few lines, not of the whole line.
 void put_quoted(std::string_view text) {
     std::fputc('\'', stderr);
-    // No substr: its range check would bring in the C++ runtime.
     put_escaped(
         std::string_view(text.data(), text.size() < quoted_length ? text.size() : quoted_length));
     std::fputs(text.size() > quoted_length ? "'..." : "'", stderr);

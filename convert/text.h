@@ -39,11 +39,10 @@ constexpr bool is_blank(char c) {
 
 std::string_view trim_blanks(std::string_view text);
 
-// Whether `text` starts with `prefix`. std::string_view's starts_with
-// goes through substr, whose range check brings in the C++ runtime's
-// exceptions where it is not inlined (-O0): their emergency pool is then
-// allocated at start-up, and never freed.
-constexpr bool starts_with(std::string_view text, std::string_view prefix) {
+// Whether `text` begins with `prefix`: std::string_view::starts_with goes
+// through substr, whose range check brings in the C++ runtime where it is
+// not inlined (at -O0).
+constexpr bool begins_with(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() && std::string_view(text.data(), prefix.size()) == prefix;
 }
 
