@@ -159,36 +159,28 @@ const withoutProgram = (line) => line.replace(/^smc_convert: /, '');
 // The byte order each key was given on the page, for read's --order.
 const keyOrders = new Map();
 
-// read's text line "KEY  TYPE  VALUE" and its --json line, for one key.
+// Text as HTML, for text and attribute values alike.
+const htmlEntities = {'&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&#39;'};
+const asHtml = (text) => text.replace(/[&<>"']/g, (c) => htmlEntities[c]);
+
+// One key's row, from read's text line "KEY  TYPE  VALUE" and its --json
+// line. The rows are written as HTML, which a browser takes in faster than
+// as elements made one by one.
 function keyRow(line, record) {
-    const row = document.createElement('tr');
-    row.setAttribute('role', 'row');
-    const cells = [line.slice(0, 4), line.slice(6, 10).trimEnd(), line.slice(12)];
-    const digits = record.bytes.toLowerCase();
-    cells.push(digits.replace(/(..)(?!$)/g, '$1 '));
-    for (const text of cells) {
-        const cell = document.createElement('td');
-        cell.setAttribute('role', 'cell');
-        cell.textContent = text;
-        row.append(cell);
-    }
+    const key = asHtml(line.slice(0, 4));
+    const cells = [key, asHtml(line.slice(6, 10).trimEnd()), asHtml(line.slice(12)),
+        record.bytes.toLowerCase().replace(/(..)(?!$)/g, '$1 ')];
     // A numeric key's order: a button that turns it to the other one (a
     // button, not a list to choose from, keeps a long table quick to lay out).
-    const orderCell = document.createElement('td');
-    orderCell.setAttribute('role', 'cell');
+    let order = '';
     if (record.order) {
-        const choice = document.createElement('button');
         const other = record.order === 'msb' ? 'lsb' : 'msb';
-        choice.type = 'button';
-        choice.textContent = record.order;
-        choice.dataset.key = cells[0];
-        choice.dataset.other = other;
-        choice.setAttribute('aria-label', `Byte order of ${cells[0]}: ${record.order} first; ` +
-            `press to read it ${other} first`);
-        orderCell.append(choice);
+        order = `<button type="button" data-key="${key}" data-other="${other}" ` +
+            `aria-label="Byte order of ${key}: ${record.order} first; press to read it ` +
+            `${other} first">${record.order}</button>`;
     }
-    row.append(orderCell);
-    return row;
+    return `<tr role="row"><td role="cell">${cells.join('</td><td role="cell">')}</td>` +
+        `<td role="cell">${order}</td></tr>`;
 }
 
 function problemItem(line) {
@@ -218,9 +210,8 @@ function showDump(run) {
     const json = run(['smc_convert', 'read', '--keep-going', '--json', ...orderArgs], dump);
     const lines = linesOf(text.output);
     const records = linesOf(json.output);
-    const rows = document.createDocumentFragment();
-    lines.forEach((line, i) => rows.append(keyRow(line, JSON.parse(records[i]))));
-    document.querySelector('#keys tbody').replaceChildren(rows);
+    document.querySelector('#keys tbody').innerHTML =
+        lines.map((line, i) => keyRow(line, JSON.parse(records[i]))).join('');
     document.getElementById('keys-caption').textContent =
         lines.length === 1 ? '1 key' : `${lines.length === 0 ? 'No' : lines.length} keys`;
 
