@@ -10,6 +10,7 @@
 #include "dump.h"
 #include "io.h"
 #include "key_output.h"
+#include "options.h"
 #include "program.h"
 #include "text.h"
 
@@ -24,6 +25,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <span>
 #include <string_view>
 
 #include <sys/stat.h>
@@ -78,9 +80,11 @@ constexpr std::string_view usage_text =
     "           delivered; for a numeric type \"order\", \"msb\" or \"lsb\", and\n"
     "           \"value\", the number as read prints it, or the string \"nan\",\n"
     "           \"inf\" or \"-inf\"; for ch8* \"value\", its text as read prints it.\n"
-    "  formats  lists every type with its size, byte order, sign, range and\n"
-    "           resolution.\n"
-    "  --       ends the options.\n"
+    "  formats  lists every type with its size, byte order (msb or lsb, as\n"
+    "           --order names it), sign, range and resolution.\n"
+    "  --       ends the options. Options may come before, between or after\n"
+    "           the other arguments. Only an argument that starts with -- is\n"
+    "           one: a negative number is a value.\n"
     "\n"
     "With no RAW or VALUE, the values are read from standard input, one per\n"
     "line; blanks around a value and blank lines are ignored. A line may hold\n"
@@ -238,9 +242,10 @@ int encode_one(const conversion &how, std::string_view text, const origin &from)
 
 using value_converter = int (*)(const conversion &, std::string_view, const origin &);
 
-int convert_arguments(const conversion &how, value_converter convert, int count, char **values) {
-    for (int i = 0; i < count; ++i) {
-        const std::string_view value = values[i];
+int convert_arguments(const conversion &how, value_converter convert,
+                      operands<conversion> &values) {
+    std::string_view value;
+    while (next_operand(values, &value)) {
         if (value.size() > line_capacity) {
             begin_message(origin{0});
             std::fprintf(stderr, "a value of %zu characters: no value needs more than %zu\n",
@@ -316,52 +321,52 @@ int convert_lines(LineConverter convert_line, bool *skipped_long = nullptr) {
     }
 }
 
-// The word after decode's or encode's --order, at arguments[*next + 1]:
-// msb or lsb. *next moves past it.
-int read_order_option(std::string_view command, int count, char **arguments, int *next,
-                      smc_byte_order *order) {
-    char message[64];
-    if (*order != SMC_BYTE_ORDER_OF_TYPE) {
+int take_bytes(conversion &how, std::string_view, std::string_view) {
+    how.bytes = true;
+    return status_ok;
+}
+
+int take_clamp(conversion &how, std::string_view, std::string_view) {
+    how.clamp = true;
+    return status_ok;
+}
+
+// decode's and encode's --order msb|lsb.
+int take_order(conversion &how, std::string_view command, std::string_view word) {
+    if (how.order != SMC_BYTE_ORDER_OF_TYPE) {
+        char message[64];
         std::snprintf(message, sizeof message, "%.*s: --order given twice",
                       static_cast<int>(command.size()), command.data());
         return usage_error(message);
     }
-    if (*next + 1 == count) {
-        std::snprintf(message, sizeof message, "%.*s: --order: missing msb or lsb",
-                      static_cast<int>(command.size()), command.data());
-        return usage_error(message);
-    }
-    ++*next;
-    if (!parse_byte_order(arguments[*next], order)) {
-        return usage_error("--order takes msb or lsb, not", arguments[*next]);
+    if (!parse_byte_order(word, &how.order)) {
+        return usage_error("--order takes msb or lsb, not", word);
     }
     return status_ok;
 }
 
-// decode [--bytes] TYPE RAW... and encode [--bytes] [--clamp] TYPE VALUE...;
-// `arguments` start after the command's name.
+constexpr option<conversion> decode_options[] = {
+    {"--bytes", {}, take_bytes},
+    {"--order", "msb or lsb", take_order},
+};
+constexpr option<conversion> encode_options[] = {
+    {"--bytes", {}, take_bytes},
+    {"--order", "msb or lsb", take_order},
+    {"--clamp", {}, take_clamp},
+};
+
+// decode [--bytes] [--order msb|lsb] TYPE RAW... and encode [--bytes]
+// [--order msb|lsb] [--clamp] TYPE VALUE...; `arguments` start after the
+// command's name.
 int run_conversion(std::string_view command, int count, char **arguments) {
     const bool encoding = command == "encode";
     conversion how{};
-    int next = 0;
-    for (; next < count && std::strncmp(arguments[next], "--", 2) == 0; ++next) {
-        const std::string_view option = arguments[next];
-        if (option == "--") {
-            ++next;
-            break;
-        }
-        if (encoding && option == "--clamp") {
-            how.clamp = true;
-        } else if (option == "--bytes") {
-            how.bytes = true;
-        } else if (option == "--order") {
-            const int status = read_order_option(command, count, arguments, &next, &how.order);
-            if (status != status_ok) {
-                return status;
-            }
-        } else {
-            return usage_error("unknown option", option);
-        }
+    const std::span<const option<conversion>> options =
+        encoding ? std::span<const option<conversion>>(encode_options) : decode_options;
+    operands<conversion> values{};
+    const int read = read_command_line(command, options, how, count, arguments, &values);
+    if (read != status_ok) {
+        return read;
     }
     if (how.order != SMC_BYTE_ORDER_OF_TYPE && !how.bytes) {
         return usage_error(encoding ? "encode: --order needs --bytes: without it a raw value is a "
@@ -369,64 +374,80 @@ int run_conversion(std::string_view command, int count, char **arguments) {
                                     : "decode: --order needs --bytes: without it RAW is a number, "
                                       "which has no byte order");
     }
-    if (next == count) {
+    std::string_view type;
+    if (!next_operand(values, &type)) {
         return usage_error(encoding ? "encode: missing TYPE" : "decode: missing TYPE");
     }
-    if (!find_type(arguments[next], &how)) {
-        std::fprintf(stderr, "%s: unknown type '", program);
-        put_escaped(arguments[next]);
+    if (type == "ch8*") {
+        // A type of dumps, which read shows; there is no number to convert.
         std::fprintf(stderr,
-                     "': expected a numeric type code such as sp78, flt or ui16\n"
+                     "%s: 'ch8*': not a numeric type; '%s read' shows ch8* keys, as text\n"
+                     "Try '%s --help' for more information.\n",
+                     program, program, program);
+        return status_usage;
+    }
+    if (!find_type(type, &how)) {
+        std::fprintf(stderr, "%s: unknown type ", program);
+        put_quoted(type);
+        std::fprintf(stderr,
+                     ": expected a numeric type code such as sp78, flt or ui16\n"
                      "Try '%s formats' for the list.\n",
                      program);
         return status_usage;
     }
-    ++next;
     const value_converter convert = encoding ? encode_one : decode_one;
-    if (next == count) {
+    if (values.size == 1) {
         return convert_lines([&how, convert](std::string_view line, const origin &from) {
             return convert(how, line, from);
         });
     }
-    return convert_arguments(how, convert, count - next, arguments + next);
+    return convert_arguments(how, convert, values);
 }
 
+int take_keep_going(read_options &options, std::string_view, std::string_view) {
+    options.keep_going = true;
+    return status_ok;
+}
+
+int take_json(read_options &options, std::string_view, std::string_view) {
+    options.json = true;
+    return status_ok;
+}
+
+int take_key_order(read_options &options, std::string_view, std::string_view text) {
+    return add_key_order(options, text);
+}
+
+constexpr option<read_options> read_command_options[] = {
+    {"--order", "KEY=msb or KEY=lsb", take_key_order},
+    {"--keep-going", {}, take_keep_going},
+    {"--json", {}, take_json},
+};
+
 // read [--order KEY=msb|lsb]... [--keep-going] [--json]: a dump on
-// standard input, one key a line, as KEY TYPE BYTES.
+// standard input, one key a line, in any of the layouts that dump.h lists.
 int run_read(int count, char **arguments) {
     read_options options{};
-    int next = 0;
-    for (; next < count && std::strncmp(arguments[next], "--", 2) == 0; ++next) {
-        const std::string_view option = arguments[next];
-        if (option == "--") {
-            ++next;
-            break;
-        }
-        if (option == "--keep-going") {
-            options.keep_going = true;
-        } else if (option == "--json") {
-            options.json = true;
-        } else if (option == "--order") {
-            if (next + 1 == count) {
-                return usage_error("read: --order: missing KEY=msb or KEY=lsb");
-            }
-            const int status = add_key_order(options, arguments[++next]);
-            if (status != status_ok) {
-                return status;
-            }
-        } else {
-            return usage_error("unknown option", option);
-        }
+    operands<read_options> rest{};
+    const int read = read_command_line<read_options>("read", read_command_options, options, count,
+                                                     arguments, &rest);
+    if (read != status_ok) {
+        return read;
     }
-    if (next < count) {
-        return usage_error("read: unexpected argument", arguments[next]);
+    std::string_view extra;
+    if (next_operand(rest, &extra)) {
+        return usage_error("read: unexpected argument", extra);
     }
     bool bad_line = false;
     forget_dump_types();
     dump_key key{};
     const int status = convert_lines(
         [&options, &bad_line, &key](std::string_view line, const origin &from) {
-            if (read_dump_key(options, line, from, &key) != status_ok) {
+            const dump_problem problem = read_dump_key(options, line, from, &key);
+            if (problem == dump_problem::blank) {
+                return status_ok;
+            }
+            if (problem != dump_problem::none) {
                 bad_line = true;
                 return options.keep_going ? status_ok : status_usage;
             }
@@ -474,9 +495,7 @@ int list_formats() {
         describe_type(smc_value_type_at(index), &how);
         row &r = rows[index];
         std::snprintf(r.size, sizeof r.size, "%zu", how.size);
-        const char *order = how.size == 1                 ? "-"
-                            : how.least_significant_first ? "little-endian"
-                                                          : "big-endian";
+        const char *order = how.size == 1 ? "-" : how.least_significant_first ? "lsb" : "msb";
         r.cells[0] = smc_value_type_code(how.type);
         r.cells[1] = r.size;
         r.cells[2] = order;
@@ -506,29 +525,29 @@ int list_formats() {
     return written ? status_ok : status_write_failed;
 }
 
+// formats takes no options yet.
+struct formats_settings {};
+
+int run_formats(int count, char **arguments) {
+    formats_settings settings{};
+    operands<formats_settings> rest{};
+    const int read =
+        read_command_line<formats_settings>("formats", {}, settings, count, arguments, &rest);
+    if (read != status_ok) {
+        return read;
+    }
+    std::string_view extra;
+    if (next_operand(rest, &extra)) {
+        return usage_error("formats: unexpected argument", extra);
+    }
+    return list_formats();
+}
+
 int run_command(int argc, char **argv) {
     if (argc < 2) {
         return usage_error("missing command: decode, encode, read or formats");
     }
     const std::string_view command = argv[1];
-    const bool takes_arguments = command == "decode" || command == "encode" || command == "read";
-    const bool help = command == "--help" || command == "-h" || command == "help";
-    if (!takes_arguments && argc > 2) {
-        const bool known = help || command == "--version" || command == "formats";
-        if (known) {
-            char message[64];
-            std::snprintf(message, sizeof message, "%s: unexpected argument", argv[1]);
-            return usage_error(message, argv[2]);
-        }
-    }
-    if (help) {
-        return put(out, usage_text) ? status_ok : status_write_failed;
-    }
-    if (command == "--version") {
-        return put(out, program) && put(out, " ") && put(out, SMC_FORMAT_VERSION) && put(out, "\n")
-                   ? status_ok
-                   : status_write_failed;
-    }
     if (command == "decode" || command == "encode") {
         return run_conversion(command, argc - 2, argv + 2);
     }
@@ -536,9 +555,23 @@ int run_command(int argc, char **argv) {
         return run_read(argc - 2, argv + 2);
     }
     if (command == "formats") {
-        return list_formats();
+        return run_formats(argc - 2, argv + 2);
     }
-    return usage_error("unknown command", command);
+    const bool help = command == "--help" || command == "-h" || command == "help";
+    if (!help && command != "--version") {
+        return usage_error("unknown command", command);
+    }
+    if (argc > 2) {
+        char message[64];
+        std::snprintf(message, sizeof message, "%s: unexpected argument", argv[1]);
+        return usage_error(message, argv[2]);
+    }
+    if (help) {
+        return put(out, usage_text) ? status_ok : status_write_failed;
+    }
+    return put(out, program) && put(out, " ") && put(out, SMC_FORMAT_VERSION) && put(out, "\n")
+               ? status_ok
+               : status_write_failed;
 }
 
 // Messages are collected in standard error's buffer and written with the

@@ -84,7 +84,7 @@ bool put_json_key(const dump_key &key) {
 
 // KEY, TYPE and the value, two blanks apart; a numeric type by its code,
 // any other as the dump writes it, padded to four characters. An empty
-// value leaves no blanks behind.
+// value leaves no blanks at the end of the line.
 bool put_text_key(const dump_key &key) {
     if (key.kind == key_kind::number) {
         // KEY, two blanks, the type's four characters, two blanks, the
@@ -102,14 +102,19 @@ bool put_text_key(const dump_key &key) {
     char text[key_text_capacity];
     const std::string_view value = key_text(key, text);
     constexpr std::string_view padding = "    ";
-    bool written = put(out, key.fields.key) && put(out, "  ") && put(out, key.fields.type);
-    if (!value.empty()) {
-        written =
-            written &&
-            put(out, std::string_view(padding.data(), padding.size() - key.fields.type.size())) &&
-            put(out, "  ") && put(out, value);
+    if (value.empty()) {
+        // No blanks at the end, those of a key that ends in blanks neither.
+        char head[2 * key_length + 2];
+        std::memcpy(head, key.fields.key.data(), key_length);
+        copy_characters(head + key_length, "  ");
+        std::memcpy(head + key_length + 2, key.fields.type.data(), key.fields.type.size());
+        return put(out, without_trailing_blanks(
+                            std::string_view(head, key_length + 2 + key.fields.type.size()))) &&
+               put(out, "\n");
     }
-    return written && put(out, "\n");
+    return put(out, key.fields.key) && put(out, "  ") && put(out, key.fields.type) &&
+           put(out, std::string_view(padding.data(), padding.size() - key.fields.type.size())) &&
+           put(out, "  ") && put(out, value) && put(out, "\n");
 }
 
 } // namespace smc_convert

@@ -38,7 +38,7 @@ bool put_json_key(const dump_key &key);
 
 // KEY, TYPE and the value, two blanks apart; a numeric type by its code,
 // any other as the dump writes it, padded to four characters. An empty
-// value leaves no blanks behind. False once a write has failed.
+// value leaves no blanks at the end of the line. False once a write has failed.
 bool put_text_key(const dump_key &key);
 
 } // namespace smc_convert

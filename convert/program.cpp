@@ -44,6 +44,14 @@ void put_escaped(std::string_view text) {
     std::fwrite(piece, 1, length, stderr);
 }
 
+// 'TEXT', escaped, or its first quoted_length characters and "...": a
+// line of junk makes a message of a few lines, not of the whole line.
+void put_quoted(std::string_view text) {
+    std::fputc('\'', stderr);
+    put_escaped(text.substr(0, quoted_length));
+    std::fputs(text.size() > quoted_length ? "'..." : "'", stderr);
+}
+
 // "smc_convert: [warning: ][line N: ]" and then the caller's text. Where
 // the order shows, standard output is written first, so that the message
 // follows the values printed before it.
@@ -60,17 +68,15 @@ void begin_message(const origin &from, bool warning) {
 // As begin_message, then "'TEXT': ".
 void begin_quoted_message(const origin &from, std::string_view text, bool warning) {
     begin_message(from, warning);
-    std::fputc('\'', stderr);
-    put_escaped(text);
-    std::fputs("': ", stderr);
+    put_quoted(text);
+    std::fputs(": ", stderr);
 }
 
 int usage_error(const char *message, std::string_view subject) {
     std::fprintf(stderr, "%s: %s", program, message);
     if (!subject.empty()) {
-        std::fputs(" '", stderr);
-        put_escaped(subject);
-        std::fputc('\'', stderr);
+        std::fputc(' ', stderr);
+        put_quoted(subject);
     }
     std::fprintf(stderr, "\nTry '%s --help' for more information.\n", program);
     return status_usage;

@@ -45,12 +45,20 @@ struct origin {
 // terminal: printable ASCII as it is, anything else as \xHH.
 void put_escaped(std::string_view text);
 
+// How much of a value or line a message quotes.
+constexpr std::size_t quoted_length = 80;
+
+// Writes 'TEXT' to standard error, escaped as put_escaped does; of a text
+// longer than quoted_length, its first quoted_length characters and then
+// "...".
+void put_quoted(std::string_view text);
+
 // "smc_convert: [warning: ][line N: ]" and then the caller's text. Where
 // the order shows, standard output is written first, so that the message
 // follows the values printed before it.
 void begin_message(const origin &from, bool warning = false);
 
-// As begin_message, then "'TEXT': ".
+// As begin_message, then "'TEXT': " as put_quoted writes it.
 void begin_quoted_message(const origin &from, std::string_view text, bool warning = false);
 
 // "smc_convert: MESSAGE[ 'SUBJECT']" and a pointer to --help; returns

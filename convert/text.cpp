@@ -18,21 +18,6 @@ namespace {
 
 constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-// The value of each hexadecimal digit of either case; -1 for any other
-// character.
-constexpr std::array<std::int8_t, 256> hex_values = [] {
-    std::array<std::int8_t, 256> values{};
-    for (int c = 0; c < 256; ++c) {
-        values[c] = c >= '0' && c <= '9'   ? static_cast<std::int8_t>(c - '0')
-                    : c >= 'a' && c <= 'f' ? static_cast<std::int8_t>(c - 'a' + 10)
-                    : c >= 'A' && c <= 'F' ? static_cast<std::int8_t>(c - 'A' + 10)
-                                           : std::int8_t{-1};
-    }
-    return values;
-}();
-
-constexpr int hex_value(char c) { return hex_values[static_cast<unsigned char>(c)]; }
-
 bool equals_ignoring_case(std::string_view text, std::string_view lowercase) {
     if (text.size() != lowercase.size()) {
         return false;
@@ -909,23 +894,6 @@ std::string_view hex_bytes(const std::uint8_t *bytes, std::size_t count, char *o
         out[length++] = upper_digits[bytes[i] & 0xF];
     }
     return {out, length};
-}
-
-bool split_dump_line(std::string_view line, dump_line *fields) {
-    const auto next_field = [&line]() {
-        line = trim_blanks(line);
-        std::size_t end = 0;
-        while (end < line.size() && !is_blank(line[end])) {
-            ++end;
-        }
-        const std::string_view field(line.data(), end);
-        line.remove_prefix(end);
-        return field;
-    };
-    fields->key = next_field();
-    fields->type = next_field();
-    fields->bytes = trim_blanks(line);
-    return !fields->key.empty() && !fields->type.empty() && !fields->bytes.empty();
 }
 
 bool is_key(std::string_view text) {

@@ -9,12 +9,28 @@
 
 #include <smc_format.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
 
 namespace smc_convert {
+
+// The value of each hexadecimal digit of either case; -1 for any other
+// character.
+inline constexpr std::array<std::int8_t, 256> hex_values = [] {
+    std::array<std::int8_t, 256> values{};
+    for (int c = 0; c < 256; ++c) {
+        values[c] = c >= '0' && c <= '9'   ? static_cast<std::int8_t>(c - '0')
+                    : c >= 'a' && c <= 'f' ? static_cast<std::int8_t>(c - 'a' + 10)
+                    : c >= 'A' && c <= 'F' ? static_cast<std::int8_t>(c - 'A' + 10)
+                                           : std::int8_t{-1};
+    }
+    return values;
+}();
+
+constexpr int hex_value(char c) { return hex_values[static_cast<unsigned char>(c)]; }
 
 // The blanks around values and between a dump line's fields.
 constexpr bool is_blank(char c) {
@@ -116,16 +132,6 @@ std::string_view hex_number(std::uint64_t raw, std::size_t count, char *out);
 
 // Bytes as uppercase pairs separated by single blanks ("00 00 F0 41").
 std::string_view hex_bytes(const std::uint8_t *bytes, std::size_t count, char *out);
-
-// A dump line "KEY TYPE BYTES", its fields separated by blanks; BYTES is the
-// rest of the line. Returns false when a field is missing; KEY and TYPE
-// are set even then, as far as the line has them.
-struct dump_line {
-    std::string_view key;
-    std::string_view type;
-    std::string_view bytes;
-};
-bool split_dump_line(std::string_view line, dump_line *fields);
 
 // A key: four printable characters other than blanks ("TC0P", "#KEY").
 bool is_key(std::string_view text);

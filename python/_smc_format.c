@@ -13,6 +13,7 @@
 
 #include <float.h>
 #include <stdint.h>
+#include <stdio.h>
 #include <string.h>
 
 #include "smc_format.h"
@@ -293,6 +294,35 @@ static PyGetSetDef value_type_getset[] = {
     {NULL, NULL, NULL, NULL, NULL},
 };
 
+/* ValueError for a four-character code that names no type: the code as its
+   four characters ('sp88') where they are printable ASCII, else as eight
+   hexadecimal digits (0x00001234); a number beyond 32 bits as given. */
+static PyObject *unknown_fourcc(PyObject *code, long long number) {
+    if (number < 0 || number > 0xFFFFFFFFLL) {
+        PyErr_Format(PyExc_ValueError, "unknown type code %R", code);
+        return NULL;
+    }
+    const uint32_t fourcc = (uint32_t)number;
+    char characters[4];
+    int printable = 1;
+    for (int i = 0; i < 4; ++i) {
+        characters[i] = (char)(fourcc >> (24 - 8 * i) & 0xFF);
+        printable = printable && characters[i] >= 0x20 && characters[i] < 0x7F;
+    }
+    if (!printable) {
+        char hex[16];
+        snprintf(hex, sizeof hex, "0x%08X", (unsigned int)fourcc);
+        PyErr_Format(PyExc_ValueError, "unknown type code %s", hex);
+        return NULL;
+    }
+    PyObject *text = PyUnicode_FromStringAndSize(characters, 4);
+    if (text != NULL) {
+        PyErr_Format(PyExc_ValueError, "unknown type code %R", text);
+        Py_DECREF(text);
+    }
+    return NULL;
+}
+
 static PyObject *value_type_from_fourcc(PyObject *cls, PyObject *code) {
     (void)cls;
     PyObject *index = PyNumber_Index(code);
@@ -312,8 +342,7 @@ static PyObject *value_type_from_fourcc(PyObject *cls, PyObject *code) {
         found = find_type(type);
     }
     if (found == NULL) {
-        PyErr_Format(PyExc_ValueError, "unknown type code %R", code);
-        return NULL;
+        return unknown_fourcc(code, overflow == 0 ? number : -1);
     }
     Py_INCREF((PyObject *)found);
     return (PyObject *)found;

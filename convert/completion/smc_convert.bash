@@ -20,9 +20,10 @@ _smc_convert() {
     local command=${COMP_WORDS[1]}
     # What the words between the command and the cursor leave: the cursor
     # in an --order's argument, the end of the options, a type given.
+    # Options may follow the type; a word such as -10 is a value.
     local i=2 last order_pending=0 options_ended=0 type_given=0
     while ((i < COMP_CWORD)); do
-        if ((!options_ended)) && [[ ${COMP_WORDS[i]} == -* ]]; then
+        if ((!options_ended)) && [[ ${COMP_WORDS[i]} == --* ]]; then
             case ${COMP_WORDS[i]} in
             --) options_ended=1 ;;
             --order)
@@ -39,7 +40,6 @@ _smc_convert() {
             esac
         else
             type_given=1
-            options_ended=1
         fi
         ((i += 1))
     done
@@ -49,12 +49,12 @@ _smc_convert() {
     decode | encode)
         if ((order_pending)); then
             COMPREPLY=($(compgen -W 'msb lsb' -- "$cur"))
-        elif ((type_given)); then
-            return # values or raw values: nothing to offer
-        elif ((!options_ended)) && [[ $cur == -* ]]; then
+        elif ((!options_ended)) && [[ $cur == --* || ($cur == -* && $type_given == 0) ]]; then
             local options='--bytes --order --'
             [[ $command == encode ]] && options='--bytes --clamp --order --'
             COMPREPLY=($(compgen -W "$options" -- "$cur"))
+        elif ((type_given)); then
+            return # values or raw values, a negative one too: nothing to offer
         else
             COMPREPLY=($(compgen -W "$_smc_convert_types" -- "$cur"))
         fi
@@ -71,7 +71,7 @@ _smc_convert() {
             elif ((${#cur} == 4)); then
                 COMPREPLY=("$cur=msb" "$cur=lsb") # a whole key
             fi
-        elif [[ $cur == -* ]]; then
+        elif ((!options_ended)) && [[ $cur == -* ]]; then
             COMPREPLY=($(compgen -W '--order --keep-going --json' -- "$cur"))
         fi
         ;;

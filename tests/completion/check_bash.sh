@@ -60,6 +60,14 @@ offers ''                                   smc_convert decode -- --
 offers ''                                   smc_convert decode sp78 ''
 offers ''                                   smc_convert decode sp78 -
 offers ''                                   smc_convert encode --bytes --order msb ui16 ''
+# Options may follow the type and the values, up to --; -10 is a value.
+offers '--bytes --order --'                 smc_convert decode sp78 --
+offers '--clamp'                            smc_convert encode sp78 25 --c
+offers 'msb lsb'                            smc_convert decode sp78 '19 00' --order ''
+offers ''                                   smc_convert encode sp78 -- 25 --
+offers ''                                   smc_convert encode sp78 -10 -
+offers "$types"                             smc_convert encode --clamp ''
+offers ''                                   smc_convert read -- -
 offers '--order --keep-going --json'        smc_convert read -
 offers '--json'                             smc_convert read --keep-going --j
 offers ''                                   smc_convert read ''

@@ -54,6 +54,11 @@ offers "$types"                       smc_convert decode --bytes --order lsb ''
 offers "$types"                       smc_convert decode -- -
 offers '(raw value)'                  smc_convert decode sp78 ''
 offers '(decimal value)'              smc_convert encode --clamp flt ''
+offers '--bytes --order --'           smc_convert decode sp78 --
+offers '--bytes --clamp --order --'   smc_convert encode sp78 25 --
+offers 'msb lsb'                      smc_convert decode sp78 1900 --order ''
+offers '(decimal value)'              smc_convert encode sp78 -- 25 --
+offers '(decimal value)'              smc_convert encode sp78 -
 offers '--order --keep-going --json'  smc_convert read --json -
 offers '(KEY=msb|lsb)'                smc_convert read --order B0
 offers 'msb lsb'                      smc_convert read --order B0AV=

@@ -14,6 +14,7 @@
 
 #include "fuzz_check.h"
 
+#include "dump.h"
 #include "text.h"
 
 #include <bit>
@@ -21,6 +22,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -376,11 +378,49 @@ void check_decimal(std::string_view text) {
     check_readers(text, decimal, nan, infinity);
 }
 
+// A dump line's parts, as split_dump_line gives them.
+struct split_line {
+    smc_convert::dump_problem problem;
+    smc_convert::dump_line fields;
+    std::uint8_t bytes[smc_convert::max_dump_bytes];
+    std::size_t count;
+};
+
+void split(std::string_view line, split_line *parts) {
+    parts->problem =
+        smc_convert::split_dump_line(line, &parts->fields, parts->bytes, &parts->count);
+}
+
+// The line in the layout `layout`, from a split line's parts.
+std::string written_line(const split_line &parts, smc_convert::dump_layout layout) {
+    const smc_convert::dump_line &fields = parts.fields;
+    std::string type(fields.type);
+    type.resize(4, ' ');
+    std::string pairs;
+    std::string run;
+    for (std::size_t i = 0; i < parts.count; ++i) {
+        char pair[4];
+        std::snprintf(pair, sizeof pair, "%02x", parts.bytes[i]);
+        pairs += (i == 0 ? "" : " ") + std::string(pair);
+        run += pair;
+    }
+    if (layout == smc_convert::dump_layout::listing) {
+        return "  " + std::string(fields.key) + "  [" + type + "]  12 (bytes " + pairs + ")";
+    }
+    char head[64];
+    std::snprintf(head, sizeof head, "[%.4s] type [%s] %02X%02X%02X%02X len [%2zu] attr [D0] -> ",
+                  fields.key.data(), type.c_str(), static_cast<unsigned char>(type[0]),
+                  static_cast<unsigned char>(type[1]), static_cast<unsigned char>(type[2]),
+                  static_cast<unsigned char>(type[3]), parts.count);
+    return head + run;
+}
+
 void check_dump_line(std::string_view line) {
+    using smc_convert::dump_layout;
+    using smc_convert::dump_problem;
     // The fields as blanks separate them.
     std::string_view words[3];
     std::size_t count = 0;
-    std::size_t last_end = 0;
     for (std::size_t i = 0; i < line.size();) {
         if (is_blank(line[i])) {
             ++i;
@@ -394,26 +434,58 @@ void check_dump_line(std::string_view line) {
             words[count] = line.substr(i, end - i);
         }
         ++count;
-        last_end = end;
         i = end;
     }
-    smc_convert::dump_line fields{};
-    const bool split = smc_convert::split_dump_line(line, &fields);
-    FUZZ_CHECK(split == (count >= 3));
-    // KEY and TYPE as far as the line has them, also when it is refused.
-    FUZZ_CHECK(fields.key.size() == words[0].size() &&
-               (words[0].empty() || fields.key.data() == words[0].data()));
-    FUZZ_CHECK(fields.type.size() == words[1].size() &&
-               (words[1].empty() || fields.type.data() == words[1].data()));
-    if (split) {
+    static split_line parts;
+    split(line, &parts);
+    const smc_convert::dump_line &fields = parts.fields;
+    const auto within = [line](std::string_view part) {
+        return part.empty() || inside(part, line);
+    };
+    FUZZ_CHECK(within(fields.line) && within(fields.key) && within(fields.type) &&
+               within(fields.bytes));
+    FUZZ_CHECK(parts.count <= smc_convert::max_dump_bytes);
+    FUZZ_CHECK((parts.problem == dump_problem::blank) == (count == 0));
+    FUZZ_CHECK(parts.problem != dump_problem::missing_bytes &&
+               parts.problem != dump_problem::wrong_size);
+    if (fields.layout == dump_layout::fields) {
+        // KEY and TYPE as far as the line has them, BYTES the rest.
         FUZZ_CHECK(fields.key.data() == words[0].data() && fields.key.size() == words[0].size());
-        FUZZ_CHECK(fields.type.data() == words[1].data() && fields.type.size() == words[1].size());
-        // BYTES: the rest of the line from the third field, blanks around it dropped.
-        FUZZ_CHECK(fields.bytes.data() == words[2].data());
-        FUZZ_CHECK(fields.bytes.data() + fields.bytes.size() == line.data() + last_end);
-        FUZZ_CHECK(inside(fields.bytes, line));
+        FUZZ_CHECK(fields.type.size() == words[1].size() &&
+                   (words[1].empty() || fields.type.data() == words[1].data()));
+        FUZZ_CHECK((parts.problem == dump_problem::no_layout) == (count == 1));
+        if (count >= 3 && parts.problem == dump_problem::none) {
+            FUZZ_CHECK(fields.bytes.data() == words[2].data());
+        }
+    } else {
+        FUZZ_CHECK(parts.problem == dump_problem::no_layout || fields.key.size() == 4);
     }
+    if (parts.problem != dump_problem::none) {
+        return;
+    }
+    FUZZ_CHECK(!fields.no_data || parts.count == 0);
+    // The bytes as the other byte reader reads them.
+    std::uint8_t again[smc_convert::max_dump_bytes];
+    const long again_count = smc_convert::parse_bytes(fields.bytes, again, sizeof again);
+    FUZZ_CHECK(static_cast<std::size_t>(again_count < 0 ? 0 : again_count) == parts.count);
+    FUZZ_CHECK(std::memcmp(again, parts.bytes, parts.count) == 0);
+    // The same key, type and bytes written in the bracketed layouts read
+    // back as they are; a key the first layout cannot hold only there.
+    if (parts.count > 600) {
+        return; // written out, more would not fit a line
+    }
+    static split_line back;
+    for (const dump_layout layout : {dump_layout::listing, dump_layout::arrow}) {
+        const std::string written = written_line(parts, layout);
+        split(written, &back);
+        FUZZ_CHECK(back.problem == dump_problem::none && back.fields.layout == layout);
+        FUZZ_CHECK(back.fields.key == fields.key && back.fields.type == fields.type);
+        FUZZ_CHECK(back.count == parts.count &&
+                   std::memcmp(back.bytes, parts.bytes, parts.count) == 0);
+    }
+}
 
+void check_words(std::string_view line) {
     bool key = line.size() == 4;
     for (const char c : line) {
         key = key && c > ' ' && c <= '~';
@@ -429,7 +501,11 @@ void check_dump_line(std::string_view line) {
     const std::string_view trimmed = smc_convert::trim_blanks(line);
     FUZZ_CHECK(inside(trimmed, line));
     FUZZ_CHECK(trimmed.empty() || (!is_blank(trimmed.front()) && !is_blank(trimmed.back())));
-    FUZZ_CHECK(trimmed.empty() == (count == 0));
+    bool blanks_only = true;
+    for (const char c : line) {
+        blanks_only = blanks_only && is_blank(c);
+    }
+    FUZZ_CHECK(trimmed.empty() == blanks_only);
 }
 
 // shortest_float reads back as the same float, positional from 1e-6 to
@@ -672,6 +748,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     check_bytes(text);
     check_decimal(text);
     check_dump_line(text);
+    check_words(text);
     check_key_order(text);
     check_escapes(text);
 

@@ -5,6 +5,7 @@ import copy
 import math
 import pathlib
 import pickle
+import re
 import struct
 from fractions import Fraction
 
@@ -45,7 +46,8 @@ def formats_table():
 def test_layout_agrees_with_the_converter_table(value_type):
     size, order, sign, smallest, largest, resolution = formats_table()[value_type.code.strip()]
     assert value_type.size == int(size)
-    assert value_type.byte_order == {"big-endian": "msb", "little-endian": "lsb", "-": "msb"}[order]
+    # The table's words are the byte_order's; a single byte shows "-".
+    assert value_type.byte_order == ("msb" if order == "-" else order)
     assert value_type.is_signed == (sign == "signed")
     assert value_type.range == (value_type.min, value_type.max)
     if value_type is ValueType.FLT:
@@ -102,9 +104,23 @@ def test_unknown_codes_are_refused(code):
         ValueType(code.encode("utf-8"))
 
 
-@pytest.mark.parametrize("fourcc", [0x666C7400, 0x20746C66, 0, 0x73703838, -1, 2**32 + 0x666C7420])
-def test_unknown_fourccs_are_refused(fourcc):
-    with pytest.raises(ValueError, match=r"^unknown type code "):
+@pytest.mark.parametrize(
+    "fourcc, shown",
+    [
+        (0x73703838, "'sp88'"),
+        (0x20746C66, "' tlf'"),
+        (0x27272727, '"\'\'\'\'"'),
+        (0x666C7400, "0x666C7400"),
+        (0x1234, "0x00001234"),
+        (0, "0x00000000"),
+        (0xFF6C7420, "0xFF6C7420"),
+        (-1, "-1"),
+        (2**32 + 0x666C7420, str(2**32 + 0x666C7420)),
+    ],
+)
+def test_unknown_fourccs_are_refused(fourcc, shown):
+    # The code as its four characters where they are printable, else in hexadecimal.
+    with pytest.raises(ValueError, match="^unknown type code " + re.escape(shown) + "$"):
         ValueType.from_fourcc(fourcc)
 
 

@@ -1,0 +1,132 @@
+/* SPDX-License-Identifier: MIT */
+// A command's options, read as GNU tools read them: before, between or
+// after the operands, up to a "--" that ends them. Every option is read
+// before the command uses its first operand, so a bad option stops the run
+// before anything is printed. An option is an argument that starts with
+// "--"; anything else, a negative number such as -10 included, is an
+// operand.
+//
+// A command lists its options in a table; adding an option is adding an
+// entry to it.
+
+#ifndef SMC_CONVERT_OPTIONS_H
+#define SMC_CONVERT_OPTIONS_H
+
+#include "program.h"
+
+#include <cstdio>
+#include <span>
+#include <string_view>
+
+namespace smc_convert {
+
+// An option of a command whose settings are a `Settings`: its name with the
+// leading "--"; what its value is, for the message when it is missing
+// ("msb or lsb"), or empty when it takes none; and what it does to the
+// settings, given the command's name and the value: status_ok, or a message
+// and another status.
+template <typename Settings> struct option {
+    std::string_view name;
+    std::string_view value_name;
+    int (*take)(Settings &settings, std::string_view command, std::string_view value);
+};
+
+// Reports an option whose value is missing: "COMMAND: OPTION: missing VALUE".
+inline int missing_option_value(std::string_view command, std::string_view name,
+                                std::string_view value_name) {
+    char message[128];
+    std::snprintf(message, sizeof message, "%.*s: %.*s: missing %.*s",
+                  static_cast<int>(command.size()), command.data(), static_cast<int>(name.size()),
+                  name.data(), static_cast<int>(value_name.size()), value_name.data());
+    return usage_error(message);
+}
+
+// The table's entry for the option `name`, or nullptr.
+template <typename Settings>
+const option<Settings> *find_option(std::span<const option<Settings>> options,
+                                    std::string_view name) {
+    for (const option<Settings> &entry : options) {
+        if (entry.name == name) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+// The operands of a command line whose options have been read, for
+// next_operand to hand out in their order. The arguments are left as they
+// are: a program may run its command line more than once.
+template <typename Settings> struct operands {
+    std::span<const option<Settings>> options;
+    char *const *arguments;
+    int count;          // of the arguments
+    int next;           // the index of the next argument to look at
+    bool options_ended; // by "--", up to `next`
+    int size;           // how many operands there are
+};
+
+// Reads every option among the `count` arguments into `settings`, and sets
+// up *found to hand out the operands. Returns status_ok, or the status of
+// the first option refused, with its message written: an unknown option, a
+// missing value, or a value its entry refuses.
+template <typename Settings>
+int read_command_line(std::string_view command, std::span<const option<Settings>> options,
+                      Settings &settings, int count, char *const *arguments,
+                      operands<Settings> *found) {
+    *found = {options, arguments, count, 0, false, 0};
+    bool options_ended = false;
+    for (int next = 0; next < count; ++next) {
+        const std::string_view argument = arguments[next];
+        if (options_ended || !argument.starts_with("--")) {
+            ++found->size;
+            continue;
+        }
+        if (argument == "--") {
+            options_ended = true;
+            continue;
+        }
+        const option<Settings> *const entry = find_option(options, argument);
+        if (entry == nullptr) {
+            return usage_error("unknown option", argument);
+        }
+        std::string_view value;
+        if (!entry->value_name.empty()) {
+            if (next + 1 == count) {
+                return missing_option_value(command, argument, entry->value_name);
+            }
+            value = arguments[++next];
+        }
+        const int status = entry->take(settings, command, value);
+        if (status != status_ok) {
+            return status;
+        }
+    }
+    return status_ok;
+}
+
+// The next operand into *operand, passing over the options and their
+// values; false after the last.
+template <typename Settings>
+bool next_operand(operands<Settings> &found, std::string_view *operand) {
+    while (found.next < found.count) {
+        const std::string_view argument = found.arguments[found.next++];
+        if (found.options_ended || !argument.starts_with("--")) {
+            *operand = argument;
+            return true;
+        }
+        if (argument == "--") {
+            found.options_ended = true;
+            continue;
+        }
+        // read_command_line has seen that every option is in the table.
+        const option<Settings> *const entry = find_option(found.options, argument);
+        if (entry != nullptr && !entry->value_name.empty()) {
+            ++found.next;
+        }
+    }
+    return false;
+}
+
+} // namespace smc_convert
+
+#endif // SMC_CONVERT_OPTIONS_H
