@@ -355,9 +355,8 @@ constexpr option<conversion> encode_options[] = {
     {"--clamp", {}, take_clamp},
 };
 
-// decode [--bytes] [--order msb|lsb] TYPE RAW... and encode [--bytes]
-// [--order msb|lsb] [--clamp] TYPE VALUE...; `arguments` start after the
-// command's name.
+} // namespace
+
 int run_conversion(std::string_view command, int count, char **arguments) {
     const bool encoding = command == "encode";
     conversion how{};
@@ -404,6 +403,8 @@ int run_conversion(std::string_view command, int count, char **arguments) {
     return convert_arguments(how, convert, values);
 }
 
+namespace {
+
 int take_keep_going(read_options &options, std::string_view, std::string_view) {
     options.keep_going = true;
     return status_ok;
@@ -424,8 +425,8 @@ constexpr option<read_options> read_command_options[] = {
     {"--json", {}, take_json},
 };
 
-// read [--order KEY=msb|lsb]... [--keep-going] [--json]: a dump on
-// standard input, one key a line, in any of the layouts that dump.h lists.
+} // namespace
+
 int run_read(int count, char **arguments) {
     read_options options{};
     operands<read_options> rest{};
@@ -457,6 +458,8 @@ int run_read(int count, char **arguments) {
         options.keep_going ? &bad_line : nullptr);
     return status == status_ok && bad_line ? status_usage : status;
 }
+
+namespace {
 
 // The formats table: a row per type, two blanks between columns; the code,
 // byte order and sign to the left, the numbers to the right.

@@ -1,13 +1,19 @@
 // SPDX-License-Identifier: MIT
-// smc_convert for the web page: the program itself, run by the page with
-// the arguments it writes into argument_text, one after another, each
-// ended by a NUL. Standard input, output and error are the page's (see
-// page.js), so every value and message is what the command line gives.
+// smc_convert for the web page: its read, decode and encode commands, run
+// by the page with the arguments it writes into argument_text, one after
+// another, each ended by a NUL. Standard input, output and error are the
+// page's (see page.js), so every value and message is what the command
+// line gives. The program's other commands are left out, which keeps the
+// module small.
 
 #include "commands.h"
+#include "io.h"
+#include "program.h"
 
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -44,6 +50,24 @@ __attribute__((export_name("run"))) int run_program(int count) {
         next = terminator + 1;
     }
     arguments[count] = nullptr;
-    return smc_convert::run(count, arguments);
+    using namespace smc_convert;
+    out.fd = 1;
+    out.error = 0;
+    out.used = 0;
+    const std::string_view command = count > 1 ? arguments[1] : "";
+    int status = status_usage;
+    if (command == "read") {
+        status = run_read(count - 2, arguments + 2);
+    } else if (command == "decode" || command == "encode") {
+        status = run_conversion(command, count - 2, arguments + 2);
+    } else {
+        usage_error("the page runs read, decode and encode, not", command);
+    }
+    // The page takes all output, so this fails only if run_* did.
+    if (!flush(out) && status == status_ok) {
+        status = status_write_failed;
+    }
+    std::fflush(stderr);
+    return status;
 }
 }

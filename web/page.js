@@ -171,9 +171,11 @@ function keyRow(line, record) {
     const cells = [key, asHtml(line.slice(6, 10).trimEnd()), asHtml(line.slice(12)),
         record.bytes.toLowerCase().replace(/(..)(?!$)/g, '$1 ')];
     // A numeric key's order: a button that turns it to the other one (a
-    // button, not a list to choose from, keeps a long table quick to lay out).
-    let order = '';
-    if (record.order) {
+    // button, not a list to choose from, keeps a long table quick to lay
+    // out). A key of one byte has no order to choose, and one with a blank
+    // in it none that --order could name.
+    let order = record.order ?? '';
+    if (record.order && record.bytes.length > 2 && !/ /.test(line.slice(0, 4))) {
         const other = record.order === 'msb' ? 'lsb' : 'msb';
         order = `<button type="button" data-key="${key}" data-other="${other}" ` +
             `aria-label="Byte order of ${key}: ${record.order} first; press to read it ` +

@@ -124,9 +124,7 @@ class PageTest(unittest.TestCase):
         chosen or ''."""
         return self.browser.execute_script(
             "return [...document.querySelectorAll('#keys tbody tr')].map((row) => {"
-            "  const cells = [...row.cells].map((cell) => cell.textContent);"
-            "  const order = row.querySelector('button');"
-            "  return [...cells.slice(0, 4), order ? order.textContent : ''];"
+            "  return [...row.cells].map((cell) => cell.textContent);"
             "});")
 
     def problems(self):
@@ -148,12 +146,18 @@ class PageTest(unittest.TestCase):
         return rows
 
     def test_each_layout_shows_the_rows_read_prints(self):
-        for name in ARGS.layouts:
-            with self.subTest(dump=name):
-                dump = read_input(name)
+        posted = read_input("dump_posted.txt").splitlines(keepends=True)
+        dumps = {
+            "fields": read_input("dump_mixed.txt"),
+            "listing": "".join(line for line in posted if line.startswith("  ")),
+            "arrow": "".join(line for line in posted if line.startswith("[")),
+            "all three": "".join(posted),
+        }
+        for layout, dump in dumps.items():
+            with self.subTest(layout=layout):
                 self.paste(dump)
                 expected = self.expected_table(dump)
-                self.assertGreater(len(expected), 0)
+                self.assertGreater(len(expected), 3)
                 self.assertEqual(self.table(), expected)
 
     def test_bad_lines_are_listed_by_number_and_the_rest_shown(self):
@@ -183,11 +187,13 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.problems(), [])
 
     def test_byte_order_per_key(self):
-        dump = "B0AV  ui16  cf 2f\nB0RM  ui16  0f a0\nB0AV  ui16  01 00\nRVer  ch8*  31 2e 30\n"
+        dump = ("B0AV  ui16  cf 2f\nB0RM  ui16  0f a0\nB0AV  ui16  01 00\nRVer  ch8*  31 2e 30\n"
+                "BNum  ui8   2a\n[FS! ] type [ui16] 75693136 len [ 2] attr [90] -> cf2f\n")
         self.paste(dump)
         self.assertEqual(self.table(), self.expected_table(dump))
         order = self.browser.find_elements(By.CSS_SELECTOR, "#keys tbody button")
-        self.assertEqual(len(order), 3)  # not for ch8*
+        # None for ch8*, a single byte, or a key --order cannot name.
+        self.assertEqual(len(order), 3)
         order[0].send_keys(Keys.ENTER)
         self.assertEqual(self.table(), self.expected_table(dump, "--order", "B0AV=lsb"))
         # The focus stays where the choice was made, for the keyboard.
@@ -345,8 +351,6 @@ def main():
     parser.add_argument("--site", required=True)
     parser.add_argument("--cli", required=True)
     parser.add_argument("--inputs", required=True)
-    parser.add_argument("--layouts", nargs="+",
-                        default=["dump.txt", "dump_mixed.txt", "dump_example.txt"])
     parser.add_argument("--screenshot")
     ARGS, rest = parser.parse_known_args()
     if webdriver is None:
