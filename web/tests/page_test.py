@@ -334,11 +334,14 @@ def take_screenshot(path):
         browser.get(site.url)
         WebDriverWait(browser, 10).until(
             lambda b: b.execute_script("return document.body.dataset.ready"))
-        dump = read_input("dump_example.txt")
+        dump = read_input("dump_posted.txt")
         browser.execute_script(
             "const dump = document.getElementById('dump'); dump.value = arguments[0];"
             "dump.dispatchEvent(new InputEvent('input'));", dump)
         browser.find_element(By.ID, "value").send_keys("4400")
+        height = browser.execute_script("return document.documentElement.scrollHeight")
+        browser.set_window_size(1100, height + 100)
+        browser.execute_script("window.scrollTo(0, 0)")
         browser.save_screenshot(path)
     finally:
         browser.quit()
@@ -353,13 +356,18 @@ def main():
     parser.add_argument("--inputs", required=True)
     parser.add_argument("--screenshot")
     ARGS, rest = parser.parse_known_args()
-    if webdriver is None:
-        print(f"skipped: Selenium is not installed for {sys.executable}")
-        return 0
+    # CI sets SMC_FORMAT_REQUIRE_BROWSER, where a skip would hide that
+    # the page was never tested.
+    missing = "Selenium is not installed for " + sys.executable if webdriver is None else None
     for program in ("chromium", "chromedriver"):
-        if shutil.which(program) is None:
-            print(f"skipped: no {program} on PATH")
-            return 0
+        if missing is None and shutil.which(program) is None:
+            missing = f"no {program} on PATH"
+    if missing is not None:
+        if os.environ.get("SMC_FORMAT_REQUIRE_BROWSER"):
+            print(f"page_test.py: {missing}", file=sys.stderr)
+            return 1
+        print(f"skipped: {missing}")
+        return 0
     if ARGS.screenshot:
         take_screenshot(ARGS.screenshot)
         return 0
