@@ -11,6 +11,7 @@
 #include "io.h"
 #include "key_output.h"
 #include "options.h"
+#include "output_file.h"
 #include "program.h"
 #include "text.h"
 
@@ -37,7 +38,8 @@ namespace {
 constexpr std::string_view usage_text =
     "Usage: smc_convert decode [--bytes] [--order msb|lsb] TYPE RAW...\n"
     "       smc_convert encode [--bytes] [--order msb|lsb] [--clamp] TYPE VALUE...\n"
-    "       smc_convert read [--order KEY=msb|lsb]... [--keep-going] [--json]\n"
+    "       smc_convert read [--order KEY=msb|lsb]... [--keep-going]\n"
+    "                        [--format text|json|csv|prometheus | --json] [--output FILE]\n"
     "       smc_convert formats\n"
     "       smc_convert --help | -h | help\n"
     "       smc_convert --version\n"
@@ -75,11 +77,22 @@ constexpr std::string_view usage_text =
     "           key, for up to 256 keys. Other keys keep their type's order.\n"
     "  --keep-going\n"
     "           reports a line that cannot be read, skips it and goes on.\n"
-    "  --json   prints a JSON object a line: \"key\"; \"type\", the code as the\n"
-    "           dump writes it; \"bytes\", hexadecimal digits in the order\n"
-    "           delivered; for a numeric type \"order\", \"msb\" or \"lsb\", and\n"
-    "           \"value\", the number as read prints it, or the string \"nan\",\n"
-    "           \"inf\" or \"-inf\"; for ch8* \"value\", its text as read prints it.\n"
+    "  --format text|json|csv|prometheus\n"
+    "           what read prints: text, as above (the default); json, a JSON\n"
+    "           object a line: \"key\"; \"type\", the code as the dump writes it;\n"
+    "           \"bytes\", hexadecimal digits in the order delivered; for a\n"
+    "           numeric type \"order\", \"msb\" or \"lsb\", and \"value\", the number\n"
+    "           as read prints it, or the string \"nan\", \"inf\" or \"-inf\"; for\n"
+    "           ch8* \"value\", its text up to the first NUL; csv, a header\n"
+    "           key,type,bytes,order,value and a row a key (RFC 4180); prometheus,\n"
+    "           the gauge smc_value with a sample a numeric key, labelled with\n"
+    "           the key, the type and the order --order gave it (text format\n"
+    "           0.0.4).\n"
+    "  --json   is --format json.\n"
+    "  --output FILE\n"
+    "           writes to a new file in FILE's folder and renames it over FILE\n"
+    "           once complete, so that FILE is never seen in part; a run that\n"
+    "           fails leaves FILE as it was.\n"
     "  formats  lists every type with its size, byte order (msb or lsb, as\n"
     "           --order names it), sign, range and resolution.\n"
     "  --       ends the options. Options may come before, between or after\n"
@@ -94,7 +107,7 @@ constexpr std::string_view usage_text =
     "Exit status: 0 when every value was converted; 1 when a value is out of\n"
     "range (without --clamp) or NaN; 2 for a usage error or a value or line\n"
     "that cannot be read (with --keep-going, once the input is read); 3 when\n"
-    "standard output cannot be written.\n";
+    "standard output, or --output's file or its folder, cannot be written.\n";
 
 // A raw value as encode prints it: 0xHH... or, with --bytes, HH HH...
 std::string_view raw_text(const conversion &how, std::uint64_t raw, char *text) {
@@ -405,33 +418,62 @@ int run_conversion(std::string_view command, int count, char **arguments) {
 
 namespace {
 
-int take_keep_going(read_options &options, std::string_view, std::string_view) {
-    options.keep_going = true;
+// What read's options set: how keys are read, what they are printed as,
+// and where.
+struct read_settings {
+    read_options dump;
+    key_format format;
+    const char *output_path; // nullptr for standard output
+};
+
+int take_keep_going(read_settings &settings, std::string_view, std::string_view) {
+    settings.dump.keep_going = true;
     return status_ok;
 }
 
-int take_json(read_options &options, std::string_view, std::string_view) {
-    options.json = true;
+int take_json(read_settings &settings, std::string_view, std::string_view) {
+    settings.format = key_format::json;
     return status_ok;
 }
 
-int take_key_order(read_options &options, std::string_view, std::string_view text) {
-    return add_key_order(options, text);
+int take_format(read_settings &settings, std::string_view, std::string_view name) {
+    if (!parse_key_format(name, &settings.format)) {
+        return usage_error("read: --format takes text, json, csv or prometheus, not", name);
+    }
+    return status_ok;
 }
 
-constexpr option<read_options> read_command_options[] = {
+int take_output(read_settings &settings, std::string_view, std::string_view path) {
+    if (settings.output_path != nullptr) {
+        return usage_error("read: --output given twice");
+    }
+    if (path.empty()) {
+        return usage_error("read: --output: missing FILE");
+    }
+    // The value is an argument of the command line, so it ends in a NUL.
+    settings.output_path = path.data();
+    return status_ok;
+}
+
+int take_key_order(read_settings &settings, std::string_view, std::string_view text) {
+    return add_key_order(settings.dump, text);
+}
+
+constexpr option<read_settings> read_command_options[] = {
     {"--order", "KEY=msb or KEY=lsb", take_key_order},
     {"--keep-going", {}, take_keep_going},
+    {"--format", "text, json, csv or prometheus", take_format},
     {"--json", {}, take_json},
+    {"--output", "FILE", take_output},
 };
 
 } // namespace
 
 int run_read(int count, char **arguments) {
-    read_options options{};
-    operands<read_options> rest{};
-    const int read = read_command_line<read_options>("read", read_command_options, options, count,
-                                                     arguments, &rest);
+    read_settings settings{};
+    operands<read_settings> rest{};
+    const int read = read_command_line<read_settings>("read", read_command_options, settings, count,
+                                                      arguments, &rest);
     if (read != status_ok) {
         return read;
     }
@@ -439,23 +481,39 @@ int run_read(int count, char **arguments) {
     if (next_operand(rest, &extra)) {
         return usage_error("read: unexpected argument", extra);
     }
+    if (settings.output_path != nullptr) {
+        const int status = start_replacing(settings.output_path);
+        if (status != status_ok) {
+            return status;
+        }
+    }
     bool bad_line = false;
     forget_dump_types();
     dump_key key{};
-    const int status = convert_lines(
-        [&options, &bad_line, &key](std::string_view line, const origin &from) {
-            const dump_problem problem = read_dump_key(options, line, from, &key);
-            if (problem == dump_problem::blank) {
-                return status_ok;
-            }
-            if (problem != dump_problem::none) {
-                bad_line = true;
-                return options.keep_going ? status_ok : status_usage;
-            }
-            const bool written = options.json ? put_json_key(key) : put_text_key(key);
-            return written ? status_ok : status_write_failed;
-        },
-        options.keep_going ? &bad_line : nullptr);
+    const read_options &options = settings.dump;
+    int status = put_format_start(settings.format) ? status_ok : status_write_failed;
+    if (status == status_ok) {
+        status = with_key_printer(settings.format, [&options, &bad_line, &key](auto put_key) {
+            return convert_lines(
+                [&options, &bad_line, &key, put_key](std::string_view line, const origin &from) {
+                    const dump_problem problem = read_dump_key(options, line, from, &key);
+                    if (problem == dump_problem::blank) {
+                        return status_ok;
+                    }
+                    if (problem != dump_problem::none) {
+                        bad_line = true;
+                        return options.keep_going ? status_ok : status_usage;
+                    }
+                    return put_key(key) ? status_ok : status_write_failed;
+                },
+                options.keep_going ? &bad_line : nullptr);
+        });
+    }
+    if (settings.output_path != nullptr) {
+        // A run that read its input to the end, with or without bad lines
+        // skipped, replaces the file; any other leaves it as it was.
+        status = finish_replacing(status == status_ok, status);
+    }
     return status == status_ok && bad_line ? status_usage : status;
 }
 

@@ -21,8 +21,9 @@ int run(int argc, char **argv);
 // [--order msb|lsb] [--clamp] TYPE VALUE...
 int run_conversion(std::string_view command, int count, char **arguments);
 
-// read [--order KEY=msb|lsb]... [--keep-going] [--json]: a dump on
-// standard input, one key a line, in any of the layouts that dump.h lists.
+// read [--order KEY=msb|lsb]... [--keep-going] [--format FORMAT] [--json]
+// [--output FILE]: a dump on standard input, one key a line, in any of the
+// layouts that dump.h lists.
 int run_read(int count, char **arguments);
 
 } // namespace smc_convert

@@ -18,14 +18,14 @@
 
 namespace smc_convert {
 
-// read's options: the order of each key that --order names (a handful, as
-// a rule; looked up one by one), --keep-going and --json.
+// read's options that decide how a key is read: the order of each key that
+// --order names (a handful, as a rule; looked up one by one) and
+// --keep-going.
 constexpr std::size_t max_key_orders = 256;
 constexpr std::size_t key_length = 4;
 
 struct read_options {
     bool keep_going;
-    bool json;
     std::size_t order_count;
     struct {
         char key[key_length];

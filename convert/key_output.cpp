@@ -8,37 +8,12 @@
 #include "program.h"
 #include "text.h"
 
-#include <cmath>
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
 namespace smc_convert {
-
-// The order a number's bytes were read in, as --json gives it.
-std::string_view order_used(const conversion &how) {
-    return byte_order_word(
-        how.order != SMC_BYTE_ORDER_OF_TYPE ? how.order : smc_value_type_byte_order(how.type));
-}
-
-// Writes `text` as the contents of a JSON string, a piece at a time.
-bool put_json_escaped(std::string_view text) {
-    constexpr std::size_t piece = 512;
-    char escaped[json_escape_capacity(piece)];
-    bool written = true;
-    while (written && !text.empty()) {
-        // No substr: its range check would bring in the C++ runtime.
-        const std::string_view part(text.data(), text.size() < piece ? text.size() : piece);
-        text.remove_prefix(part.size());
-        written = put(out, json_escape(part, escaped));
-    }
-    return written;
-}
-
-// ,"NAME":"TEXT", escaped as JSON requires.
-bool put_json_string(std::string_view name, std::string_view text) {
-    return put(out, ",\"") && put(out, name) && put(out, "\":\"") && put_json_escaped(text) &&
-           put(out, "\"");
-}
 
 std::string_view key_text(const dump_key &key, char *text) {
     switch (key.kind) {
@@ -52,34 +27,225 @@ std::string_view key_text(const dump_key &key, char *text) {
     return hex_bytes(key.bytes, key.count, text);
 }
 
-// One object of JSON Lines: "key", "type" as the dump writes it, "bytes" as
-// hexadecimal digits in the order delivered; for a number "order" (msb or
-// lsb) and "value", a number, or "nan", "inf" or "-inf" for those floats;
-// for ch8* "value", its text.
-bool put_json_key(const dump_key &key) {
-    char text[key_text_capacity];
-    bool written = put(out, "{\"key\":\"") && put_json_escaped(key.fields.key) && put(out, "\"") &&
-                   put_json_string("type", key.fields.type) &&
-                   put_json_string("bytes", hex_string(key.bytes, key.count, text));
-    switch (key.kind) {
-    case key_kind::number: {
-        written = written && put_json_string("order", order_used(key.how));
-        const std::string_view value = key_text(key, text);
-        const float number = is_float(key.how) ? float_of_raw(key.raw) : 0;
-        if (std::isfinite(number)) {
-            written = written && put(out, ",\"value\":") && put(out, value);
-        } else {
-            written = written && put_json_string("value", std::isnan(number) ? "nan" : value);
+bool parse_key_format(std::string_view name, key_format *format) {
+    constexpr struct {
+        std::string_view name;
+        key_format format;
+    } formats[] = {{"text", key_format::text},
+                   {"json", key_format::json},
+                   {"csv", key_format::csv},
+                   {"prometheus", key_format::prometheus}};
+    for (const auto &known : formats) {
+        if (known.name == name) {
+            *format = known.format;
+            return true;
         }
-        break;
     }
-    case key_kind::text:
-        written = written && put_json_string("value", key_text(key, text));
-        break;
-    case key_kind::bytes:
-        break;
+    return false;
+}
+
+namespace {
+
+// A line is written straight into the output buffer by a writer that takes
+// where to start and returns where it ended, rather than as pieces each
+// appended, checked for room and copied on its own. Each line's room is
+// reckoned from the sizes of the key's fields.
+char *append(char *at, std::string_view text) {
+    std::memcpy(at, text.data(), text.size());
+    return at + text.size();
+}
+template <std::size_t size> char *append(char *at, const char (&text)[size]) {
+    copy_characters(at, text);
+    return at + size - 1;
+}
+
+// A line of a key with few bytes is written into the output buffer; a long
+// one, of a key with many bytes, in a buffer of its own and then appended,
+// so that the output buffer fills as far as with other lines.
+constexpr std::size_t short_line_capacity = 512;
+constexpr std::size_t long_line_capacity = 128 + 8 * line_capacity;
+
+template <typename Writer> bool put_written(std::size_t capacity, Writer write) {
+    // A dump line's fields are parts of one line of line_capacity
+    // characters at most, its bytes two digits each: no line needs more.
+    static char long_line[long_line_capacity];
+    const bool is_short = capacity <= short_line_capacity;
+    if (!is_short && capacity > sizeof long_line) {
+        return false;
     }
-    return written && put(out, "}\n");
+    char *const start = is_short ? room(out, capacity) : long_line;
+    if (start == nullptr) {
+        return false;
+    }
+    // One call of the writer, which the compiler can then inline.
+    const auto size = static_cast<std::size_t>(write(start) - start);
+    if (is_short) {
+        out.used += size;
+        return true;
+    }
+    return put(out, std::string_view(long_line, size));
+}
+
+// A float's bits that are NaN or an infinity.
+bool is_nonfinite(const dump_key &key) {
+    constexpr std::uint64_t exponent = 0x7F800000;
+    return is_float(key.how) && (key.raw & exponent) == exponent;
+}
+bool is_nan(const dump_key &key) {
+    constexpr std::uint64_t mantissa = 0x007FFFFF;
+    return is_nonfinite(key) && (key.raw & mantissa) != 0;
+}
+
+// "msb" or "lsb": the order the number's bytes were read in.
+char *append_order(char *at, const conversion &how) {
+    return append(at, how.least_significant_first ? "lsb" : "msb");
+}
+
+char *append_value(char *at, const dump_key &key) {
+    return at + value_text(key.how, key.raw, at).size();
+}
+
+// Keys and type codes, of three or four characters as a rule, are checked
+// and copied whole, without a loop, and escaped only where they hold a
+// byte that needs it. A byte_set tells the bytes that need no escaping.
+// (1 for such a byte, 0 for others: they are combined with &, without a
+// branch each.)
+using byte_set = std::array<std::uint8_t, 256>;
+
+template <typename Predicate> constexpr byte_set bytes_where(Predicate is_plain_byte) {
+    byte_set plain{};
+    for (std::size_t c = 0; c < plain.size(); ++c) {
+        plain[c] = is_plain_byte(static_cast<unsigned char>(c)) ? 1 : 0;
+    }
+    return plain;
+}
+
+// Copies `text` when every byte of it is in `plain`, escaping it with
+// `escape` otherwise.
+template <const byte_set &plain, typename Escaper>
+char *append_escaped(char *at, std::string_view text, Escaper escape) {
+    const auto *const c = reinterpret_cast<const unsigned char *>(text.data());
+    if (text.size() == 4 && (plain[c[0]] & plain[c[1]] & plain[c[2]] & plain[c[3]]) != 0) {
+        std::memcpy(at, c, 4);
+        return at + 4;
+    }
+    if (text.size() == 3 && (plain[c[0]] & plain[c[1]] & plain[c[2]]) != 0) {
+        std::memcpy(at, c, 3);
+        return at + 3;
+    }
+    return escape(at, text);
+}
+
+// JSON: printable ASCII but for the quote and the backslash.
+constexpr byte_set json_plain =
+    bytes_where([](unsigned char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; });
+
+char *append_json_escaped(char *at, std::string_view text) {
+    return append_escaped<json_plain>(
+        at, text, [](char *to, std::string_view all) { return to + json_escape(all, to).size(); });
+}
+
+// The bytes of a ch8* value up to its first NUL, as they are.
+std::string_view c_string(const dump_key &key) {
+    const auto *const text = reinterpret_cast<const char *>(key.bytes);
+    const void *const nul = std::memchr(text, 0, key.count);
+    return {text, nul != nullptr ? static_cast<std::size_t>(static_cast<const char *>(nul) - text)
+                                 : key.count};
+}
+
+// A CSV field (RFC 4180): as it is, or between quotes, each quote doubled,
+// when it holds a comma, a quote, CR or LF. At most 2 x size + 2
+// characters.
+constexpr std::size_t csv_field_capacity(std::size_t size) { return 2 * size + 2; }
+constexpr byte_set csv_plain =
+    bytes_where([](unsigned char c) { return c != ',' && c != '"' && c != '\r' && c != '\n'; });
+
+char *append_csv_field(char *at, std::string_view text) {
+    return append_escaped<csv_plain>(at, text, [](char *to, std::string_view all) {
+        unsigned plain = 1;
+        for (const char c : all) {
+            plain &= csv_plain[static_cast<unsigned char>(c)];
+        }
+        if (plain != 0) {
+            return append(to, all);
+        }
+        *to++ = '"';
+        for (const char c : all) {
+            if (c == '"') {
+                *to++ = '"';
+            }
+            *to++ = c;
+        }
+        *to++ = '"';
+        return to;
+    });
+}
+
+// A label value of the Prometheus text format: a backslash, a quote and a
+// line end after a backslash, as \\, \" and \n. At most 2 x size
+// characters.
+constexpr std::size_t label_value_capacity(std::size_t size) { return 2 * size; }
+constexpr byte_set label_plain =
+    bytes_where([](unsigned char c) { return c != '\\' && c != '"' && c != '\n'; });
+
+char *append_label_value(char *at, std::string_view text) {
+    return append_escaped<label_plain>(at, text, [](char *to, std::string_view all) {
+        for (const char c : all) {
+            if (c == '\\' || c == '"') {
+                *to++ = '\\';
+                *to++ = c;
+            } else if (c == '\n') {
+                *to++ = '\\';
+                *to++ = 'n';
+            } else {
+                *to++ = c;
+            }
+        }
+        return to;
+    });
+}
+
+constexpr std::string_view csv_header = "key,type,bytes,order,value\r\n";
+
+constexpr std::string_view prometheus_header =
+    "# HELP smc_value The value of an SMC key, computed from its bytes as its type reads them.\n"
+    "# TYPE smc_value gauge\n";
+
+} // namespace
+
+bool put_json_key(const dump_key &key) {
+    // 57 characters of names and punctuation at most, besides the fields.
+    const std::size_t capacity =
+        64 + json_escape_capacity(key.fields.key.size() + key.fields.type.size()) + 2 * key.count +
+        (key.kind == key_kind::text ? json_escape_capacity(key.count) : decimal_capacity);
+    return put_written(capacity, [&key](char *at) {
+        at = append(at, "{\"key\":\"");
+        at = append_json_escaped(at, key.fields.key);
+        at = append(at, "\",\"type\":\"");
+        at = append_json_escaped(at, key.fields.type);
+        at = append(at, "\",\"bytes\":\"");
+        // Hexadecimal digits and the order's word never need escaping.
+        at += hex_string(key.bytes, key.count, at).size();
+        switch (key.kind) {
+        case key_kind::number:
+            at = key.how.least_significant_first ? append(at, "\",\"order\":\"lsb\",\"value\":")
+                                                 : append(at, "\",\"order\":\"msb\",\"value\":");
+            if (is_nonfinite(key)) {
+                *at++ = '"';
+                at = is_nan(key) ? append(at, "nan") : append_value(at, key);
+                return append(at, "\"}\n");
+            }
+            at = append_value(at, key);
+            return append(at, "}\n");
+        case key_kind::text:
+            at = append(at, "\",\"value\":\"");
+            at = append_json_escaped(at, c_string(key));
+            return append(at, "\"}\n");
+        case key_kind::bytes:
+            break;
+        }
+        return append(at, "\"}\n");
+    });
 }
 
 // KEY, TYPE and the value, two blanks apart; a numeric type by its code,
@@ -115,6 +281,88 @@ bool put_text_key(const dump_key &key) {
     return put(out, key.fields.key) && put(out, "  ") && put(out, key.fields.type) &&
            put(out, std::string_view(padding.data(), padding.size() - key.fields.type.size())) &&
            put(out, "  ") && put(out, value) && put(out, "\n");
+}
+
+bool put_csv_key(const dump_key &key) {
+    std::size_t value_capacity = decimal_capacity; // a number's digits
+    if (key.kind == key_kind::bytes) {
+        value_capacity = 3 * key.count; // HH and a blank a byte
+    } else if (key.kind == key_kind::text) {
+        value_capacity = csv_field_capacity(key_text_capacity);
+    }
+    // Two fields, each quoted at worst; four commas, the order and CRLF.
+    const std::size_t capacity = csv_field_capacity(key.fields.key.size()) +
+                                 csv_field_capacity(key.fields.type.size()) + 2 * key.count +
+                                 value_capacity + 16;
+    return put_written(capacity, [&key](char *at) {
+        at = append_csv_field(at, key.fields.key);
+        *at++ = ',';
+        at = append_csv_field(at, key.fields.type);
+        *at++ = ',';
+        at += hex_string(key.bytes, key.count, at).size();
+        *at++ = ',';
+        switch (key.kind) {
+        case key_kind::number:
+            // Numbers, the order's word and bytes never need quotes.
+            at = append_order(at, key.how);
+            *at++ = ',';
+            at = append_value(at, key);
+            break;
+        case key_kind::text: {
+            *at++ = ',';
+            char text[key_text_capacity];
+            at = append_csv_field(at, c_text(key.bytes, key.count, text));
+            break;
+        }
+        case key_kind::bytes:
+            *at++ = ',';
+            at += hex_bytes(key.bytes, key.count, at).size();
+            break;
+        }
+        return append(at, "\r\n");
+    });
+}
+
+bool put_prometheus_key(const dump_key &key) {
+    if (key.kind != key_kind::number) {
+        return true;
+    }
+    // 39 characters of names and punctuation at most, besides the fields.
+    const std::size_t capacity =
+        48 + label_value_capacity(key.fields.key.size()) + key.how.name.size() + decimal_capacity;
+    return put_written(capacity, [&key](char *at) {
+        at = append(at, "smc_value{key=\"");
+        at = append_label_value(at, key.fields.key);
+        at = append(at, "\",type=\"");
+        at = append(at, key.how.name);
+        if (key.how.order != SMC_BYTE_ORDER_OF_TYPE) {
+            at = append(at, "\",order=\"");
+            at = append_order(at, key.how);
+        }
+        at = append(at, "\"} ");
+        if (is_nan(key)) {
+            at = append(at, "NaN");
+        } else if (is_nonfinite(key)) {
+            at = append(at, (key.raw >> 31) != 0 ? "-Inf" : "+Inf");
+        } else {
+            at = append_value(at, key);
+        }
+        *at++ = '\n';
+        return at;
+    });
+}
+
+bool put_format_start(key_format format) {
+    switch (format) {
+    case key_format::text:
+    case key_format::json:
+        break;
+    case key_format::csv:
+        return put(out, csv_header);
+    case key_format::prometheus:
+        return put(out, prometheus_header);
+    }
+    return true;
 }
 
 } // namespace smc_convert

@@ -1,6 +1,6 @@
 /* SPDX-License-Identifier: MIT */
-// One key of a dump printed as read prints it: its value's text, a text
-// line, a JSON line.
+// One key of a dump printed as read prints it: its value's text, and a
+// line of text, JSON, CSV or the Prometheus text format.
 
 #ifndef SMC_CONVERT_KEY_OUTPUT_H
 #define SMC_CONVERT_KEY_OUTPUT_H
@@ -13,16 +13,6 @@
 
 namespace smc_convert {
 
-// The order a number's bytes were read in, as --json gives it.
-std::string_view order_used(const conversion &how);
-
-// Writes `text` to standard output as the contents of a JSON string,
-// escaped as JSON requires; false once a write has failed.
-bool put_json_escaped(std::string_view text);
-
-// Writes ,"NAME":"TEXT", escaped as JSON requires.
-bool put_json_string(std::string_view name, std::string_view text);
-
 // The value's text: the number as decode prints it, the ch8* text, or the
 // bytes as --bytes prints them. `text` has room for key_text_capacity.
 constexpr std::size_t key_text_capacity = 4 * max_dump_bytes;
@@ -30,16 +20,58 @@ static_assert(key_text_capacity >= decimal_capacity);
 
 std::string_view key_text(const dump_key &key, char *text);
 
+// The forms read prints a key in.
+enum class key_format { text, json, csv, prometheus };
+
+// The format a name given to --format names; false for none.
+bool parse_key_format(std::string_view name, key_format *format);
+
+// What comes before the first key: CSV's header row, the Prometheus
+// metric's HELP and TYPE lines, nothing for text and JSON. False once a
+// write has failed.
+bool put_format_start(key_format format);
+
 // One object of JSON Lines: "key", "type" as the dump writes it, "bytes" as
 // hexadecimal digits in the order delivered; for a number "order" (msb or
 // lsb) and "value", a number, or "nan", "inf" or "-inf" for those floats;
-// for ch8* "value", its text. False once a write has failed.
+// for ch8* "value", its text up to the first NUL, each byte outside
+// printable ASCII as \u00HH. False once a write has failed.
 bool put_json_key(const dump_key &key);
 
 // KEY, TYPE and the value, two blanks apart; a numeric type by its code,
 // any other as the dump writes it, padded to four characters. An empty
 // value leaves no blanks at the end of the line. False once a write has failed.
 bool put_text_key(const dump_key &key);
+
+// A CSV record (RFC 4180, CRLF at its end) of key, type, bytes, order and
+// value: the type as the dump writes it, the bytes as --json gives them,
+// the order empty for a key that is no number, the value as the text
+// output shows it, empty where that has none. A field that holds a comma,
+// a quote, CR or LF is quoted. False once a write has failed.
+bool put_csv_key(const dump_key &key);
+
+// A sample of the gauge smc_value for a numeric key, labelled with the key,
+// the type's code without trailing blanks and, where --order set it, the
+// order: smc_value{key="TC0P",type="sp78"} 58.5. NaN, +Inf and -Inf for
+// those floats. Other keys print nothing. False once a write has failed.
+bool put_prometheus_key(const dump_key &key);
+
+// Calls `use` with the function above that prints a key in `format`, as an
+// object of a type of its own, so that a loop over the keys calls it
+// directly rather than choosing it again for each key.
+template <typename User> auto with_key_printer(key_format format, User use) {
+    switch (format) {
+    case key_format::json:
+        return use([](const dump_key &key) { return put_json_key(key); });
+    case key_format::csv:
+        return use([](const dump_key &key) { return put_csv_key(key); });
+    case key_format::prometheus:
+        return use([](const dump_key &key) { return put_prometheus_key(key); });
+    case key_format::text:
+        break;
+    }
+    return use([](const dump_key &key) { return put_text_key(key); });
+}
 
 } // namespace smc_convert
 

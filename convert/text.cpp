@@ -41,16 +41,6 @@ std::string_view without_sign(std::string_view text) {
 
 constexpr char upper_digits[] = "0123456789ABCDEF";
 
-// The uppercase digit pairs of the bytes 00 to FF.
-constexpr std::array<char, 512> upper_digit_pairs = [] {
-    std::array<char, 512> pairs{};
-    for (std::size_t i = 0; i < 256; ++i) {
-        pairs[2 * i] = upper_digits[i >> 4];
-        pairs[2 * i + 1] = upper_digits[i & 0xF];
-    }
-    return pairs;
-}();
-
 } // namespace
 
 std::string_view trim_blanks(std::string_view text) {
@@ -959,14 +949,6 @@ key_order_status parse_key_order(std::string_view text, key_order *parsed) {
     }
     return parse_byte_order(parsed->word, &parsed->order) ? key_order_status::ok
                                                           : key_order_status::bad_order;
-}
-
-std::string_view hex_string(const std::uint8_t *bytes, std::size_t count, char *out) {
-    for (std::size_t i = 0; i < count; ++i) {
-        out[2 * i] = upper_digits[bytes[i] >> 4];
-        out[2 * i + 1] = upper_digits[bytes[i] & 0xF];
-    }
-    return {out, 2 * count};
 }
 
 std::string_view c_text(const std::uint8_t *bytes, std::size_t count, char *out) {

@@ -161,9 +161,26 @@ struct key_order {
 };
 key_order_status parse_key_order(std::string_view text, key_order *parsed);
 
+// The uppercase digit pairs of the bytes 00 to FF.
+inline constexpr std::array<char, 512> upper_digit_pairs = [] {
+    constexpr char digits[] = "0123456789ABCDEF";
+    std::array<char, 512> pairs{};
+    for (std::size_t i = 0; i < 256; ++i) {
+        pairs[2 * i] = digits[i >> 4];
+        pairs[2 * i + 1] = digits[i & 0xF];
+    }
+    return pairs;
+}();
+
 // Bytes as uppercase pairs with nothing between them ("0000F041"), into
-// `out`, which has room for 2 x count characters.
-std::string_view hex_string(const std::uint8_t *bytes, std::size_t count, char *out);
+// `out`, which has room for 2 x count characters. Inline: --json and --csv
+// write it on every line.
+inline std::string_view hex_string(const std::uint8_t *bytes, std::size_t count, char *out) {
+    for (std::size_t i = 0; i < count; ++i) {
+        std::memcpy(out + 2 * i, &upper_digit_pairs[2 * std::size_t{bytes[i]}], 2);
+    }
+    return {out, 2 * count};
+}
 
 // The text of a ch8* value: its bytes up to the first NUL, printable ASCII
 // as it is but for the backslash, written \\, and every other byte as

@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 # bash completion for smc_convert: its commands, each command's options, the
-# type codes (as `smc_convert formats` lists them), and msb or lsb after
-# --order (KEY=msb or KEY=lsb after read's --order).
+# type codes (as `smc_convert formats` lists them), msb or lsb after
+# --order (KEY=msb or KEY=lsb after read's --order), and read's formats
+# after --format and file names after --output.
 
 _smc_convert_types='fp1f fp2e fp3d fp4c fp5b fp6a fp79 fp88 fp97 fpa6 fpb5 fpc4 fpd3 fpe2 fpf1
 sp0f sp1e sp2d sp3c sp4b sp5a sp69 sp78 sp87 sp96 spa5 spb4 spc3 spd2 spe1 spf0
@@ -71,8 +72,12 @@ _smc_convert() {
             elif ((${#cur} == 4)); then
                 COMPREPLY=("$cur=msb" "$cur=lsb") # a whole key
             fi
+        elif [[ $prev == --format ]]; then
+            COMPREPLY=($(compgen -W 'text json csv prometheus' -- "$cur"))
+        elif [[ $prev == --output ]]; then
+            COMPREPLY=($(compgen -f -- "$cur"))
         elif ((!options_ended)) && [[ $cur == -* ]]; then
-            COMPREPLY=($(compgen -W '--order --keep-going --json' -- "$cur"))
+            COMPREPLY=($(compgen -W '--order --keep-going --format --json --output' -- "$cur"))
         fi
         ;;
     esac

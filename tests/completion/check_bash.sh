@@ -68,16 +68,19 @@ offers ''                                   smc_convert encode sp78 -- 25 --
 offers ''                                   smc_convert encode sp78 -10 -
 offers "$types"                             smc_convert encode --clamp ''
 offers ''                                   smc_convert read -- -
-offers '--order --keep-going --json'        smc_convert read -
+offers '--order --keep-going --format --json --output' smc_convert read -
 offers '--json'                             smc_convert read --keep-going --j
+offers 'text json csv prometheus'           smc_convert read --format ''
+offers 'csv'                                smc_convert read --keep-going --format c
+offers '--order --keep-going --format --json --output' smc_convert read --format csv -
 offers ''                                   smc_convert read ''
 offers ''                                   smc_convert read --order ''
 offers 'B0AV=msb B0AV=lsb'                  smc_convert read --order B0AV
 # bash splits KEY=lsb at the '=' (COMP_WORDBREAKS): KEY, =, lsb.
 offers 'msb lsb'                            smc_convert read --order B0AV =
 offers 'lsb'                                smc_convert read --order B0AV = l
-offers '--order --keep-going --json'        smc_convert read --order B0AV = lsb -
-offers '--order --keep-going --json'        smc_convert read --order B0RM=lsb -
+offers '--order --keep-going --format --json --output' smc_convert read --order B0AV = lsb -
+offers '--order --keep-going --format --json --output' smc_convert read --order B0RM=lsb -
 # ... unless '=' is no word break.
 offers 'B0AV=msb B0AV=lsb'                  smc_convert read --order B0AV=
 offers 'B0AV=lsb'                           smc_convert read --order B0AV=l

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # Drives smc_convert's zsh completion function with words and CURRENT set as
 # zsh's completion system sets them, its builtins (compadd, compset,
-# _describe, _message) replaced by recorders, and checks what it offers; and
+# _describe, _message, _files) replaced by recorders, and checks what it offers; and
 # that its type codes are those `smc_convert formats` lists.
 #
 #   zsh check_zsh.zsh COMPLETION_FILE [[LAUNCHER...] SMC_CONVERT]
@@ -16,6 +16,7 @@ typeset -ga offered
 compadd() { offered+=(${@[${@[(i)--]} + 1, -1]}) }
 _describe() { local name=${@[-1]}; offered+=(${${(P)name}%%:*}) }
 _message() { offered+=("(${@[-1]})") }
+_files() { offered+=('(files)') }
 compset() {
   [[ $1 == -P && $PREFIX == ${~2}* ]] || return 1
   PREFIX=${PREFIX#${(M)PREFIX##${~2}}}
@@ -59,10 +60,13 @@ offers '--bytes --clamp --order --'   smc_convert encode sp78 25 --
 offers 'msb lsb'                      smc_convert decode sp78 1900 --order ''
 offers '(decimal value)'              smc_convert encode sp78 -- 25 --
 offers '(decimal value)'              smc_convert encode sp78 -
-offers '--order --keep-going --json'  smc_convert read --json -
+offers '--order --keep-going --format --json --output'  smc_convert read --json -
+offers 'text json csv prometheus'    smc_convert read --format ''
+offers '(files)'                      smc_convert read --format csv --output ''
+offers '--order --keep-going --format --json --output'  smc_convert read --format csv -
 offers '(KEY=msb|lsb)'                smc_convert read --order B0
 offers 'msb lsb'                      smc_convert read --order B0AV=
-offers '--order --keep-going --json'  smc_convert read --order B0AV=lsb -
+offers '--order --keep-going --format --json --output'  smc_convert read --order B0AV=lsb -
 offers ''                             smc_convert formats ''
 
 if (( $# )); then

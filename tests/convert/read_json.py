@@ -55,7 +55,8 @@ EXPECTED = [
     ("F0Tg", "flt", "00803B45", "lsb", Number("3000")),
     ("A=BC", "si16", "F6FF", "lsb", Number("-10")),
     ("MSSD", "hex_", "0101", None, None),
-    ("RPlt", "ch8*", "4A315C077E0041", None, "J1\\\\\\x07~"),
+    # The text itself, escaped once: a backslash, BEL and a tilde.
+    ("RPlt", "ch8*", "4A315C077E0041", None, "J1\\\x07~"),
     ("RVer", "ch8*", "312E302061", None, "1.0 a"),
     ("BEMB", "{fds", "00010203", None, None),
     ("MSLD", "{lim", "", None, None),

@@ -7,6 +7,7 @@
 # a comment or whose bytes are the point:
 #   - JSON (*.json);
 #   - prose and the licence itself (*.md, LICENSE);
+#   - Cargo.lock, which cargo writes anew, comments dropped;
 #   - test data, kept byte for byte: tests/golden/, tests/*/golden/,
 #     tests/*/input/, tests/fuzz/corpus/;
 #   - empty files, and binary files (a NUL byte in their first 4 KiB).
@@ -27,7 +28,7 @@ string(REGEX REPLACE "\n$" "" files "${files}")
 string(REPLACE ";" "\\;" files "${files}")
 string(REPLACE "\n" ";" files "${files}")
 
-set(exempt "(^|/)[^/]*\\.(json|md)$|^LICENSE$|^tests/golden/|^tests/[^/]+/golden/|^tests/[^/]+/input/|^tests/fuzz/corpus/")
+set(exempt "(^|/)[^/]*\\.(json|md)$|^LICENSE$|(^|/)Cargo\\.lock$|^tests/golden/|^tests/[^/]+/golden/|^tests/[^/]+/input/|^tests/fuzz/corpus/")
 set(missing "")
 set(checked 0)
 foreach(file IN LISTS files)

@@ -42,6 +42,9 @@ char lsb[] = "lsb";
 char msb[] = "msb";
 char keep_going_option[] = "--keep-going";
 char json_option[] = "--json";
+char format_option[] = "--format";
+char csv[] = "csv";
+char prometheus[] = "prometheus";
 char b0av_lsb[] = "B0AV=lsb";
 char key_count_msb[] = "#KEY=msb";
 char quoted_key_lsb[] = "\"Q\\Z=lsb";
@@ -72,9 +75,11 @@ command_line command_lines[16] = {
     {8,
      {program, read_dump, order_option, b0av_lsb, order_option, key_count_msb, keep_going_option,
       json_option, nullptr}},
-    {6, {program, read_dump, order_option, quoted_key_lsb, order_option, b0av_lsb, nullptr}},
+    {8,
+     {program, read_dump, format_option, prometheus, order_option, quoted_key_lsb, order_option,
+      b0av_lsb, nullptr}},
     {6, {program, decode, bytes_option, order_option, msb, ioft, nullptr}},
-    {5, {program, read_dump, json_option, keep_going_option, json_option, nullptr}},
+    {5, {program, read_dump, format_option, csv, keep_going_option, nullptr}},
 };
 
 constexpr std::size_t block_size = 65536;

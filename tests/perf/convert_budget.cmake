@@ -5,14 +5,17 @@
 # over an empty file, and the difference over LINES must not pass BUDGET.
 # sp78 decodes random raw values and encodes decimals as people write them;
 # flt decodes sensor-like floats and encodes the decimals it printed for
-# them; read converts a dump that is 60% flt. Instruction counts repeat exactly, so this catches a slower
+# them; read converts a dump that is 60% flt, printed as FORMAT (text when
+# not given: json, csv or prometheus, whose headers are not counted as
+# lines). Instruction counts repeat exactly, so this catches a slower
 # conversion or input and output path without timing anything. Release
 # and RelWithDebInfo (-O3, -O2) are held to it; MinSizeRel's -Os gives up
 # speed for size (some 607 and 921 instructions with g++ 12), so for it, and
 # for any other CONFIG, the test says it is skipped.
 #
 #   cmake -DVALGRIND=<path> -DPROGRAM=<smc_convert> -DOPERATION=<decode|encode|read>
-#         [-DTYPE=<sp78|flt>] -DBUDGET=<instructions per value> -DCONFIG=<build type>
+#         [-DTYPE=<sp78|flt>] [-DFORMAT=<text|json|csv|prometheus>]
+#         -DBUDGET=<instructions per value> -DCONFIG=<build type>
 #         -DWORK_DIR=<dir> [-DLINES=<n>] -P convert_budget.cmake
 
 if(NOT TYPE OR TYPE STREQUAL "-")
@@ -33,9 +36,18 @@ set(input "${WORK_DIR}/input.txt")
 set(empty "${WORK_DIR}/empty.txt")
 file(WRITE "${empty}" "")
 set(arguments ${OPERATION} ${TYPE})
+set(header_lines 0)
 if(OPERATION STREQUAL "read")
-  set(arguments read)
-  set(TYPE "a dump")
+  if(NOT FORMAT OR FORMAT STREQUAL "-")
+    set(FORMAT text)
+  endif()
+  set(arguments read --format ${FORMAT})
+  set(TYPE "a dump as ${FORMAT}")
+  if(FORMAT STREQUAL "csv")
+    set(header_lines 1)
+  elseif(FORMAT STREQUAL "prometheus")
+    set(header_lines 2)
+  endif()
   write_budget_lines(dump ${LINES} "${input}")
 elseif(OPERATION STREQUAL "decode" AND TYPE STREQUAL "sp78")
   write_budget_lines(raw ${LINES} "${input}")
@@ -66,6 +78,7 @@ function(count_instructions input expected_lines out_var)
                          OUTPUT "${output}")
   file(STRINGS "${output}" printed)
   list(LENGTH printed printed_lines)
+  math(EXPR printed_lines "${printed_lines} - ${header_lines}")
   if(NOT printed_lines EQUAL expected_lines)
     message(FATAL_ERROR "smc_convert ${arguments} printed ${printed_lines} lines for "
                         "${expected_lines}")

@@ -1,0 +1,115 @@
+// SPDX-License-Identifier: MIT
+
+package smcformat_test
+
+import (
+	"encoding/binary"
+	"testing"
+
+	"smc-format.local/smcformat"
+	"smc-format.local/smcformat/internal/cref"
+)
+
+// The package against plain C loops over the same library functions and
+// values (go test -bench . -benchtime 10000000x): BenchmarkCgoCall is what a
+// call into C costs, the C... benchmarks what the C function costs a value.
+
+// benchValues are 1,024 distinct values of typ as the SMC delivers them.
+func benchValues(typ smcformat.Type) []byte {
+	b := make([]byte, 0, 1024*typ.Size())
+	for i := uint64(0); i < 1024; i++ {
+		b = append(b, bytesOf(typ, smcformat.UsualOrder, i*40503)...)
+	}
+	return b
+}
+
+var sink float64
+
+func benchDecode(b *testing.B, typ smcformat.Type) {
+	values, size := benchValues(typ), typ.Size()
+	b.ResetTimer()
+	for i := 0; i < b.N; i++ {
+		at := (i & 1023) * size
+		v, _ := typ.Decode(values[at : at+size])
+		sink += v
+	}
+}
+
+func benchCDecode(b *testing.B, typ smcformat.Type) {
+	values := benchValues(typ)
+	b.ResetTimer()
+	sink += cref.DecodeLoop(uint32(typ), uint32(smcformat.UsualOrder), values, typ.Size(), b.N)
+}
+
+func BenchmarkCgoCall(b *testing.B) {
+	for i := 0; i < b.N; i++ {
+		cref.Nothing()
+	}
+}
+
+func BenchmarkDecodeSP78(b *testing.B)  { benchDecode(b, smcformat.SP78) }
+func BenchmarkCDecodeSP78(b *testing.B) { benchCDecode(b, smcformat.SP78) }
+func BenchmarkDecodeFLT(b *testing.B)   { benchDecode(b, smcformat.FLT) }
+func BenchmarkCDecodeFLT(b *testing.B)  { benchCDecode(b, smcformat.FLT) }
+func BenchmarkDecodeIOFT(b *testing.B)  { benchDecode(b, smcformat.IOFT) }
+func BenchmarkCDecodeIOFT(b *testing.B) { benchCDecode(b, smcformat.IOFT) }
+
+func BenchmarkEncodeSP78(b *testing.B) {
+	for i := 0; i < b.N; i++ {
+		v, _ := smcformat.SP78.Encode(float64(i&1023) * 0.1)
+		sink += float64(v[0])
+	}
+}
+
+func BenchmarkSP78ToCelsius(b *testing.B) {
+	for i := 0; i < b.N; i++ {
+		sink += float64(smcformat.SP78ToCelsius(uint16(i * 40503)))
+	}
+}
+
+func BenchmarkCSP78ToCelsius(b *testing.B) {
+	raw := make([]uint16, 1024)
+	for i := range raw {
+		raw[i] = uint16(i * 40503)
+	}
+	b.ResetTimer()
+	sink += cref.SP78Loop(raw, b.N)
+}
+
+// The batch decoders over 4,096 values a call; an op is one value.
+const batch = 4096
+
+func batchBytes() []byte {
+	b := make([]byte, 0, 2*batch)
+	for i := 0; i < batch; i++ {
+		b = binary.BigEndian.AppendUint16(b, uint16(i*40503))
+	}
+	return b
+}
+
+func BenchmarkDecodeMany(b *testing.B) {
+	in, out := batchBytes(), make([]float32, 0, batch)
+	b.ResetTimer()
+	for done := 0; done < b.N; done += batch {
+		out, _ = smcformat.SP78.AppendDecodeMany(out[:0], in)
+	}
+}
+
+// The library's batch decoder called from C on the same bytes, put together
+// a block at a time as the package does.
+func BenchmarkCDecodeMany(b *testing.B) {
+	in, out := batchBytes(), make([]float32, batch)
+	b.ResetTimer()
+	for done := 0; done < b.N; done += batch {
+		cref.FixedMany(uint32(smcformat.SP78), in, out)
+	}
+}
+
+// A plain C loop: smc_fixed_decode of smc_raw_from_bytes, a value at a time.
+func BenchmarkCDecodeLoop(b *testing.B) {
+	in, out := batchBytes(), make([]float32, batch)
+	b.ResetTimer()
+	for done := 0; done < b.N; done += batch {
+		cref.FixedLoop(uint32(smcformat.SP78), in, out)
+	}
+}

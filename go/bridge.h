@@ -1,0 +1,52 @@
+/* SPDX-License-Identifier: MIT */
+/*
+ * What the Go package calls besides the library's own functions: the same
+ * functions with the bytes passed by value, so that Go hands C no pointer
+ * into its memory (and nothing escapes to the heap) for one value, and the
+ * batch decoder over bytes as the SMC delivers them. Up to eight bytes
+ * travel in a uint64_t, byte i in bits 8i to 8i + 7, whatever the machine's
+ * order.
+ */
+#ifndef SMC_FORMAT_GO_BRIDGE_H
+#define SMC_FORMAT_GO_BRIDGE_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include "smc_format.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct {
+    double value;
+    smc_decode_result result;
+} smcgo_decoded;
+
+typedef struct {
+    uint64_t bytes;
+    size_t size;
+    smc_encode_result result;
+} smcgo_encoded;
+
+/* smc_value_type_parse over the first `length` bytes of `text`; 0, no type,
+ * for more than eight bytes or a NUL among them. */
+smc_value_type smcgo_parse_type(uint64_t text, size_t length);
+
+/* smc_value_decode_ordered over the first `size` bytes of `bytes`; a size
+ * beyond eight bytes is wrong for every type. */
+smcgo_decoded smcgo_decode(smc_value_type type, smc_byte_order order, uint64_t bytes, size_t size);
+
+/* smc_value_encode_ordered into the type's own number of bytes. */
+smcgo_encoded smcgo_encode(smc_value_type type, smc_byte_order order, double value);
+
+/* smc_fixed_decode_many over bytes[0..2 * count), two bytes a value, most
+ * significant first; returns 0 and writes nothing for a bad format. */
+int smcgo_decode_many(smc_fixed_format format, const uint8_t *bytes, float *values, size_t count);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* SMC_FORMAT_GO_BRIDGE_H */

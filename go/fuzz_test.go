@@ -1,0 +1,79 @@
+// SPDX-License-Identifier: MIT
+
+package smcformat_test
+
+import (
+	"errors"
+	"math"
+	"strings"
+	"testing"
+
+	"smc-format.local/smcformat"
+	"smc-format.local/smcformat/internal/cref"
+)
+
+// The readers of outside input, for Go's fuzzer (go test -fuzz=FuzzParseType
+// and so on); go test runs their seeds alone.
+
+func FuzzParseType(f *testing.F) {
+	for _, seed := range []string{"sp78", "flt", "flt ", "ui8\x00", "sp78sp78", "", "\xff\xfe"} {
+		f.Add(seed)
+	}
+	f.Fuzz(func(t *testing.T, code string) {
+		got, err := smcformat.ParseType(code)
+		want, ok := cref.Parse(code)
+		if strings.ContainsRune(code, 0) {
+			ok = false
+		}
+		if ok != (err == nil) || (ok && uint32(got) != want) || (!ok && !errors.Is(err, smcformat.ErrUnknownType)) {
+			t.Fatalf("ParseType(%q) = %v, %v; the library: %#x, %v", code, got, err, want, ok)
+		}
+	})
+}
+
+// typeOf picks a type from a byte: one of the library's, or now and then a
+// value that is none.
+func typeOf(pick uint8, raw uint32) smcformat.Type {
+	types := smcformat.Types()
+	if int(pick) < len(types) {
+		return types[pick]
+	}
+	return smcformat.Type(raw)
+}
+
+func FuzzDecode(f *testing.F) {
+	f.Add(uint8(22), uint32(0), uint32(0), []byte{0x1e, 0x80})
+	f.Add(uint8(38), uint32(0), uint32(2), []byte{0, 0, 0xf0, 0x41})
+	f.Add(uint8(200), uint32(0x178), uint32(1), []byte{1, 2, 3, 4, 5, 6, 7, 8, 9})
+	f.Fuzz(func(t *testing.T, pick uint8, raw, order uint32, b []byte) {
+		typ, o := typeOf(pick, raw), smcformat.Order(order)
+		got, err := typ.DecodeOrder(b, o)
+		want, result := cref.Decode(uint32(typ), order, b)
+		if (result == cref.DecodeOK) != (err == nil) || math.Float64bits(got) != math.Float64bits(want) {
+			t.Fatalf("%v %v % x: %v, %v; the library: %v, result %d", typ, o, b, got, err, want, result)
+		}
+		many, err := typ.DecodeMany(b)
+		if err == nil {
+			for i := range many {
+				if v, _ := typ.Decode(b[2*i : 2*i+2]); float64(many[i]) != v {
+					t.Fatalf("%v % x: value %d is %v in a batch, %v alone", typ, b, i, many[i], v)
+				}
+			}
+		}
+	})
+}
+
+func FuzzEncode(f *testing.F) {
+	f.Add(uint8(22), uint32(0), uint32(0), 127.998046875)
+	f.Add(uint8(38), uint32(0), uint32(1), math.Inf(1))
+	f.Add(uint8(39), uint32(0), uint32(2), -140737488355328.5)
+	f.Fuzz(func(t *testing.T, pick uint8, raw, order uint32, v float64) {
+		typ, o := typeOf(pick, raw), smcformat.Order(order)
+		got, err := typ.EncodeClampedOrder(v, o)
+		want, results := cref.EncodeEach(uint32(typ), order, []float64{v}, typ.Size())
+		stored := results[0] == cref.EncodeExact || results[0] == cref.EncodeRounded || results[0] == cref.EncodeClamped
+		if stored != (err == nil) || (stored && string(got) != string(want)) {
+			t.Fatalf("%v %v %v: % x, %v; the library: % x, result %d", typ, o, v, got, err, want, results[0])
+		}
+	})
+}

@@ -1,0 +1,63 @@
+# SPDX-License-Identifier: MIT
+# Builds the crate's benchmark example (MANIFEST) with CARGO in release mode,
+# in WORK_DIR, and counts with callgrind (VALGRIND) the instructions each
+# call of the crate costs against the C function it wraps, called directly:
+# COUNT calls of each one-value case, a million values for the batch decode.
+# Fails when a decode costs more than DECODE_PERCENT percent of its twin, an
+# encode more than ENCODE_PERCENT. Prints "skipped: " and passes without
+# cargo or without the crate's dependencies offline.
+include("${CHECKOUT}/tests/perf/callgrind.cmake")
+
+if(NOT CARGO)
+  message("skipped: no cargo found (set CARGO_EXECUTABLE)")
+  return()
+endif()
+set(ENV{CARGO_TARGET_DIR} "${WORK_DIR}")
+execute_process(COMMAND "${CARGO}" build --release --offline --example bench --manifest-path
+                        "${MANIFEST}"
+                OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE status)
+if(NOT status STREQUAL "0")
+  if(output MATCHES "failed to select a version|no matching package named|offline mode")
+    message("skipped: cargo has not the crate's dependencies offline:\n${output}")
+    return()
+  endif()
+  message(FATAL_ERROR "cargo build (status ${status}):\n${output}")
+endif()
+set(program "${WORK_DIR}/release/examples/bench")
+
+function(case_cost hundredths_var text_var case count values)
+  callgrind_instructions(empty COMMAND "${program}" ${case} 0)
+  callgrind_instructions(full COMMAND "${program}" ${case} ${count})
+  per_value(hundredths text ${full} ${empty} ${values})
+  set(${hundredths_var} ${hundredths} PARENT_SCOPE)
+  set(${text_var} ${text} PARENT_SCOPE)
+endfunction()
+
+set(report "instructions a call (the batch decode: a value), the crate against C from Rust:\n")
+set(failed "")
+foreach(case decode decode-flt decode-lsb sp78 decode-many encode encode-flt)
+  if(case STREQUAL "decode-many")
+    case_cost(rust rust_text ${case} 1 1000000)
+    case_cost(c c_text c-${case} 1 1000000)
+  else()
+    case_cost(rust rust_text ${case} ${COUNT} ${COUNT})
+    case_cost(c c_text c-${case} ${COUNT} ${COUNT})
+  endif()
+  if(c GREATER 0)
+    math(EXPR percent "${rust} * 100 / ${c}")
+  else()
+    set(percent 0)
+  endif()
+  string(APPEND report "  ${case}: ${rust_text} against ${c_text} (${percent}%)\n")
+  set(limit ${DECODE_PERCENT})
+  if(case MATCHES "^encode")
+    set(limit ${ENCODE_PERCENT})
+  endif()
+  if(percent GREATER limit)
+    list(APPEND failed "${case} (${percent}% > ${limit}%)")
+  endif()
+endforeach()
+message("${report}")
+if(failed)
+  message(FATAL_ERROR "more than the C function's instructions allow: ${failed}")
+endif()
