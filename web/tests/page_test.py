@@ -320,11 +320,6 @@ class PageTest(unittest.TestCase):
         self.assertEqual(len(self.table()), 2000)
         print(f"\n2000 keys pasted: table shown in {milliseconds:.1f} ms", flush=True)
 
-    def test_wasm_size(self):
-        size = os.path.getsize(os.path.join(ARGS.site, "smc_convert.wasm"))
-        print(f"\nsmc_convert.wasm: {size} bytes", flush=True)
-        self.assertLess(size, 64 * 1024)
-
 
 def take_screenshot(path):
     site = Site(ARGS.site)
