@@ -52,7 +52,7 @@ void put_quoted(std::string_view text) {
     std::fputs(text.size() > quoted_length ? "'..." : "'", stderr);
 }
 
-// "smc_convert: [warning: ][line N: ]" and then the caller's text. Where
+// "smc_convert: [warning: ][FILE: ][line N: ]" and then the caller's text. Where
 // the order shows, standard output is written first, so that the message
 // follows the values printed before it.
 void begin_message(const origin &from, bool warning) {
@@ -60,6 +60,10 @@ void begin_message(const origin &from, bool warning) {
         flush(out);
     }
     std::fprintf(stderr, "%s: %s", program, warning ? "warning: " : "");
+    if (!from.file.empty()) {
+        put_escaped(from.file);
+        std::fputs(": ", stderr);
+    }
     if (from.line > 0) {
         std::fprintf(stderr, "line %ld: ", from.line);
     }
