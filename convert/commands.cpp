@@ -428,8 +428,9 @@ constexpr option<read_settings> read_command_options[] = {
     {"--output", "FILE", take_output},
 };
 
-} // namespace
-
+// read [--order KEY=msb|lsb]... [--keep-going] [--format FORMAT] [--json]
+// [--output FILE]: a dump on standard input, one key a line, in any of the
+// layouts that dump.h lists.
 int run_read(int count, char **arguments) {
     read_settings settings{};
     operands<read_settings> rest{};
@@ -477,8 +478,6 @@ int run_read(int count, char **arguments) {
     }
     return status == status_ok && bad_line ? status_usage : status;
 }
-
-namespace {
 
 // The formats table: a row per type, two blanks between columns; the code,
 // byte order and sign to the left, the numbers to the right.

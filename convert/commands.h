@@ -13,18 +13,12 @@ namespace smc_convert {
 // returns the exit status.
 int run(int argc, char **argv);
 
-// Two of the commands by themselves, for a program that runs no other (the
-// web page): their `arguments` start after the command's name. They write
-// into `out`, which the caller sets up and flushes, as run does.
-
 // decode [--bytes] [--order msb|lsb] TYPE RAW... and encode [--bytes]
-// [--order msb|lsb] [--clamp] TYPE VALUE...
+// [--order msb|lsb] [--clamp] TYPE VALUE..., by themselves, for a program
+// that runs no other command (the web page): `arguments` start after the
+// command's name. They write into `out`, which the caller sets up and
+// flushes, as run does.
 int run_conversion(std::string_view command, int count, char **arguments);
-
-// read [--order KEY=msb|lsb]... [--keep-going] [--format FORMAT] [--json]
-// [--output FILE]: a dump on standard input, one key a line, in any of the
-// layouts that dump.h lists.
-int run_read(int count, char **arguments);
 
 } // namespace smc_convert
 
