@@ -137,7 +137,7 @@ dump_problem split_listing(std::string_view line, dump_line *fields, std::uint8_
         --open;
     }
     if (rest.back() != ')' || rest.size() - open < opening.size() + 1 ||
-        !part(rest, open, rest.size() - open).starts_with(opening) ||
+        !begins_with(part(rest, open, rest.size() - open), opening) ||
         (open > 0 && !is_blank(rest[open - 1]))) {
         return dump_problem::no_layout;
     }
@@ -160,7 +160,7 @@ struct arrow_reader {
             return false;
         }
         rest = trim_blanks(rest);
-        if (!rest.starts_with(expected)) {
+        if (!begins_with(rest, expected)) {
             return false;
         }
         rest.remove_prefix(expected.size());
