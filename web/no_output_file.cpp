@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// read --output on the web page: a page has no files to write, and the
-// browser no signals or folders for output_file.cpp to use, so the option
-// is refused.
+// read --output for the web page's module: output_file.cpp needs signals
+// and folders, which WASI lacks, and the page writes no files. commands.cpp
+// refers to these; the page never runs them, and they refuse if it did.
 
 #include "output_file.h"
 
