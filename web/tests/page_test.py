@@ -177,6 +177,15 @@ class PageTest(unittest.TestCase):
         self.paste("TC0P  sp78  3a 80\n")
         self.assertEqual(self.problems(), [])
         self.assertFalse(self.element("#problems-area").is_displayed())
+        # A warning is listed as such, and its key shown.
+        typo = "TC0P  SP78  3a 80\n"
+        self.paste(typo)
+        _, _, errors = cli("read", "--keep-going", stdin=typo)
+        [warning] = messages(errors)
+        self.assertEqual(self.problems(),
+                         [["1", "Line 1: warning: " + warning.removeprefix("warning: line 1: ")]])
+        self.assertEqual(self.element("#problems li").get_attribute("class"), "warning")
+        self.assertEqual(self.table(), self.expected_table(typo))
 
     def test_typed_dump_updates_as_it_changes(self):
         dump = self.element("#dump")
