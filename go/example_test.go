@@ -5,6 +5,7 @@ package smcformat_test
 import (
 	"errors"
 	"fmt"
+	"math"
 
 	"smc-format.local/smcformat"
 )
@@ -49,10 +50,20 @@ func ExampleType_Decode() {
 
 func ExampleType_DecodeOrder() {
 	// On Macs with Apple silicon some integer keys come least significant
-	// first.
-	v, _ := smcformat.UI16.DecodeOrder([]byte{0x34, 0x12}, smcformat.LSBFirst)
-	fmt.Println(v)
-	// Output: 4660
+	// first: name the order of those, the others take their type's.
+	orders := map[string]smcformat.Order{"B0AV": smcformat.LSBFirst, "B0RM": smcformat.LSBFirst}
+	mv, _ := smcformat.UI16.DecodeOrder([]byte{0xcf, 0x2f}, orders["B0AV"])
+	keys, _ := smcformat.UI32.DecodeOrder([]byte{0x00, 0x00, 0x03, 0x5f}, orders["#KEY"])
+	fmt.Println(mv, keys)
+	// Output: 12239 863
+}
+
+func ExampleErrRange() {
+	_, err := smcformat.SP78.Encode(200)
+	if errors.Is(err, smcformat.ErrRange) {
+		fmt.Println("refused:", err)
+	}
+	// Output: refused: smcformat: 200 is outside the range of sp78, -128 to 127.99609375
 }
 
 func ExampleType_Encode() {
@@ -83,7 +94,15 @@ func ExampleType_EncodeOrder() {
 func ExampleType_Range() {
 	lowest, highest := smcformat.SP78.Range()
 	fmt.Println(lowest, highest, smcformat.SP78.Resolution(), smcformat.SP78.Signed(), smcformat.SP78.Order())
-	// Output: -128 127.99609375 0.00390625 true MSBFirst
+	lowest, highest = smcformat.FLT.Range()
+	fmt.Println(lowest, highest, smcformat.FLT.Resolution(), smcformat.FLT.Order())
+	lowest, highest = smcformat.IOFT.Range()
+	fmt.Println(lowest == -math.Ldexp(1, 47), highest == math.Ldexp(1, 47)-math.Ldexp(1, -6),
+		smcformat.IOFT.Resolution() == math.Ldexp(1, -16))
+	// Output:
+	// -128 127.99609375 0.00390625 true MSBFirst
+	// -3.4028234663852886e+38 3.4028234663852886e+38 0 LSBFirst
+	// true true true
 }
 
 func ExampleType_DecodeMany() {

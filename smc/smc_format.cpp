@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <iterator>
 #include <limits>
+#include <type_traits>
 
 namespace {
 
@@ -281,18 +282,80 @@ namespace {
 constexpr int byte_bits = 8;
 
 // How a value type lays out its bytes and reads them.
-enum class reading { fixed, integer, flag, binary32, ioft };
+enum class reading : std::uint8_t { fixed, integer, flag, binary32, ioft };
 
-struct value_layout {
-    reading how;
-    std::size_t size; // bytes; 0 for no type
-    bool least_significant_first;
-    bool is_signed;
-    unsigned fraction_bits; // the value is the integer reading over 2^fraction_bits
+// How a value's bytes become a double: one case a size and reading, each
+// in the machine's order and swapped, so that decoding takes one branch to
+// a straight line with no test of the order.
+enum class decoding : std::uint8_t {
+    unsigned8,
+    signed8,
+    unsigned16,
+    unsigned16_swapped,
+    signed16,
+    signed16_swapped,
+    unsigned32,
+    unsigned32_swapped,
+    signed32,
+    signed32_swapped,
+    binary32,
+    binary32_swapped,
+    ioft,
+    ioft_swapped
 };
 
-constexpr value_layout no_type = {reading::integer, 0, false, false, 0};
-constexpr unsigned ioft_fraction_bits = 16;
+constexpr std::size_t order_count = SMC_BYTE_ORDER_LSB_FIRST + 1;
+
+// The size and the scale first, where the decoder compares and loads them
+// straight from memory.
+struct value_layout {
+    std::size_t size;              // bytes; 0 for no type
+    double scale;                  // 2^-fraction_bits
+    decoding decoder[order_count]; // indexed by smc_byte_order
+    reading how;
+    bool least_significant_first;
+    bool is_signed;
+    std::uint8_t fraction_bits; // the value is the integer reading over 2^fraction_bits
+};
+
+constexpr decoding decoder_of(reading how, std::uint8_t size, bool is_signed,
+                              bool least_significant_first) {
+    const bool swapped = least_significant_first != (std::endian::native == std::endian::little);
+    const auto in_order = [swapped](decoding native) {
+        return swapped ? static_cast<decoding>(static_cast<int>(native) + 1) : native;
+    };
+    if (how == reading::binary32) {
+        return in_order(decoding::binary32);
+    }
+    if (how == reading::ioft) {
+        return in_order(decoding::ioft);
+    }
+    switch (size) {
+    case 1:
+        return is_signed ? decoding::signed8 : decoding::unsigned8;
+    case 2:
+        return in_order(is_signed ? decoding::signed16 : decoding::unsigned16);
+    default:
+        return in_order(is_signed ? decoding::signed32 : decoding::unsigned32);
+    }
+}
+
+constexpr value_layout make_layout(reading how, std::uint8_t size, bool least_significant_first,
+                                   bool is_signed, std::uint8_t fraction_bits) {
+    return {size,
+            double_power_of_two(-static_cast<int>(fraction_bits)),
+            {decoder_of(how, size, is_signed, least_significant_first),
+             decoder_of(how, size, is_signed, false), decoder_of(how, size, is_signed, true)},
+            how,
+            least_significant_first,
+            is_signed,
+            fraction_bits};
+}
+static_assert(SMC_BYTE_ORDER_OF_TYPE == 0 && SMC_BYTE_ORDER_MSB_FIRST == 1,
+              "value_layout::decoder is indexed by the order");
+
+constexpr value_layout no_type = make_layout(reading::integer, 0, false, false, 0);
+constexpr std::uint8_t ioft_fraction_bits = 16;
 
 struct named_type {
     smc_value_type type;
@@ -302,15 +365,15 @@ struct named_type {
 
 // The types outside the family, in the order the formats table lists them.
 constexpr named_type named_types[] = {
-    {SMC_TYPE_UI8, "ui8 ", {reading::integer, 1, false, false, 0}},
-    {SMC_TYPE_UI16, "ui16", {reading::integer, 2, false, false, 0}},
-    {SMC_TYPE_UI32, "ui32", {reading::integer, 4, false, false, 0}},
-    {SMC_TYPE_SI8, "si8 ", {reading::integer, 1, false, true, 0}},
-    {SMC_TYPE_SI16, "si16", {reading::integer, 2, false, true, 0}},
-    {SMC_TYPE_SI32, "si32", {reading::integer, 4, false, true, 0}},
-    {SMC_TYPE_FLAG, "flag", {reading::flag, 1, false, false, 0}},
-    {SMC_TYPE_FLT, "flt ", {reading::binary32, 4, true, true, 0}},
-    {SMC_TYPE_IOFT, "ioft", {reading::ioft, 8, true, true, ioft_fraction_bits}},
+    {SMC_TYPE_UI8, "ui8 ", make_layout(reading::integer, 1, false, false, 0)},
+    {SMC_TYPE_UI16, "ui16", make_layout(reading::integer, 2, false, false, 0)},
+    {SMC_TYPE_UI32, "ui32", make_layout(reading::integer, 4, false, false, 0)},
+    {SMC_TYPE_SI8, "si8 ", make_layout(reading::integer, 1, false, true, 0)},
+    {SMC_TYPE_SI16, "si16", make_layout(reading::integer, 2, false, true, 0)},
+    {SMC_TYPE_SI32, "si32", make_layout(reading::integer, 4, false, true, 0)},
+    {SMC_TYPE_FLAG, "flag", make_layout(reading::flag, 1, false, false, 0)},
+    {SMC_TYPE_FLT, "flt ", make_layout(reading::binary32, 4, true, true, 0)},
+    {SMC_TYPE_IOFT, "ioft", make_layout(reading::ioft, 8, true, true, ioft_fraction_bits)},
 };
 
 constexpr std::uint32_t fourcc_of(const char (&code)[5]) {
@@ -343,48 +406,217 @@ constexpr std::size_t family_index(std::uint32_t format) {
     return (format & SMC_FIXED_SIGNED_FLAG) != 0 ? 15 + integer_bits : integer_bits - 1;
 }
 
-// The entry of a type outside the family; nullptr for any other value.
-[[gnu::always_inline]] inline const named_type *named_type_of(smc_value_type type) {
-    for (const named_type &named : named_types) {
-        if (named.type == type) {
-            return &named;
+// The index-th type, as smc_value_type_at gives it: fp1f..fpf1 (X = index
+// + 1), sp0f..spf0 (X = index - 15), then the others in their table's order.
+[[gnu::always_inline]] constexpr smc_value_type type_at(std::size_t index) {
+    constexpr std::size_t unsigned_count = 15;
+    constexpr std::size_t family_count = std::size(family_codes);
+    if (index < family_count) {
+        const bool is_signed = index >= unsigned_count;
+        const auto integer_bits =
+            static_cast<std::uint32_t>(is_signed ? index - unsigned_count : index + 1);
+        const std::uint32_t fraction_bits = (is_signed ? raw_bits - 1 : raw_bits) - integer_bits;
+        return (is_signed ? SMC_FIXED_SIGNED_FLAG : 0U) | integer_bits << SMC_FIXED_INTEGER_SHIFT |
+               fraction_bits;
+    }
+    if (index - family_count < std::size(named_types)) {
+        return named_types[index - family_count].type;
+    }
+    return 0;
+}
+
+static_assert(SMC_VALUE_TYPE_COUNT == std::size(family_codes) + std::size(named_types));
+
+constexpr bool family_comes_in_index_order() {
+    for (std::size_t i = 0; i < std::size(family_codes); ++i) {
+        if (!layout_of(type_at(i)).valid || family_index(type_at(i)) != i) {
+            return false;
         }
     }
-    return nullptr;
+    return type_at(SMC_VALUE_TYPE_COUNT) == 0;
+}
+static_assert(family_comes_in_index_order(), "type_at must list the family as family_codes");
+
+// Every type's facts, found by the type's value alone: a perfect hash,
+// (type * type_multiplier) >> 26 in 32 bits, gives each of the types a slot
+// of its own among 64, and the slot's entry confirms the type. A multiply, a
+// shift, a load and a compare for every value function, whichever the type.
+constexpr std::uint32_t type_multiplier = 0x51FB9AD5;
+constexpr unsigned type_slot_bits = 6;
+constexpr std::size_t type_slot_count = std::size_t{1} << type_slot_bits;
+
+constexpr std::size_t type_slot(smc_value_type type) {
+    return static_cast<std::uint32_t>(type * type_multiplier) >> (32 - type_slot_bits);
+}
+
+// A slot's facts in arrays of 8-byte items, so that each is a scaled index
+// away from one base: the key the decoder reads first, the size it compares
+// (a size_t, compared straight from memory), the scale, the rest.
+struct type_key {
+    smc_value_type type; // in an empty slot, a value that is no type
+    decoding decoder[order_count];
+};
+static_assert(sizeof(type_key) == 8);
+
+struct type_facts {
+    reading how;
+    bool least_significant_first;
+    bool is_signed;
+    std::uint8_t fraction_bits;
+    std::uint8_t index; // as smc_value_type_at gives it
+};
+
+struct type_table {
+    type_key keys[type_slot_count];
+    std::size_t sizes[type_slot_count];
+    double scales[type_slot_count];
+    type_facts facts[type_slot_count];
+};
+
+// The layout of the index-th type, worked out once while compiling.
+constexpr value_layout layout_at(std::size_t index) {
+    const layout fixed = layout_of(type_at(index));
+    if (fixed.valid) {
+        return make_layout(reading::fixed, 2, false, fixed.is_signed,
+                           static_cast<std::uint8_t>(fixed.fraction_bits));
+    }
+    return named_types[index - std::size(family_codes)].layout;
+}
+
+constexpr type_table make_type_table() {
+    type_table table{};
+    // An empty slot holds a value that is no type and hashes to another
+    // slot, so that no lookup finds it: 0, or 1 in 0's own slot.
+    for (std::size_t slot = 0; slot < type_slot_count; ++slot) {
+        table.keys[slot] = {slot == type_slot(0) ? 1U : 0U, {}};
+    }
+    for (std::size_t i = 0; i < SMC_VALUE_TYPE_COUNT; ++i) {
+        const std::size_t slot = type_slot(type_at(i));
+        const value_layout found = layout_at(i);
+        table.keys[slot] = {type_at(i), {found.decoder[0], found.decoder[1], found.decoder[2]}};
+        table.sizes[slot] = found.size;
+        table.scales[slot] = found.scale;
+        table.facts[slot] = {found.how, found.least_significant_first, found.is_signed,
+                             found.fraction_bits, static_cast<std::uint8_t>(i)};
+    }
+    return table;
+}
+
+constexpr type_table types_by_slot = make_type_table();
+
+constexpr bool every_type_has_its_slot() {
+    for (std::size_t i = 0; i < SMC_VALUE_TYPE_COUNT; ++i) {
+        if (types_by_slot.keys[type_slot(type_at(i))].type != type_at(i)) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(every_type_has_its_slot(), "two types share a slot: choose another multiplier");
+static_assert(!layout_of(0).valid && !layout_of(1).valid && type_slot(0) != type_slot(1),
+              "the empty slots' values must be no type, hashing to other slots");
+
+// The slot of `type`, or type_slot_count for a value that is no type.
+[[gnu::always_inline]] inline std::size_t slot_of(smc_value_type type) {
+    const std::size_t slot = type_slot(type);
+    return types_by_slot.keys[slot].type == type ? slot : type_slot_count;
 }
 
 [[gnu::always_inline]] inline value_layout value_layout_of(smc_value_type type) {
-    const layout fixed = layout_of(type);
-    if (fixed.valid) {
-        return {reading::fixed, 2, false, fixed.is_signed, fixed.fraction_bits};
+    const std::size_t slot = slot_of(type);
+    if (slot == type_slot_count) {
+        return no_type;
     }
-    const named_type *const named = named_type_of(type);
-    return named != nullptr ? named->layout : no_type;
+    const type_key &key = types_by_slot.keys[slot];
+    const type_facts &facts = types_by_slot.facts[slot];
+    return {types_by_slot.sizes[slot],
+            types_by_slot.scales[slot],
+            {key.decoder[0], key.decoder[1], key.decoder[2]},
+            facts.how,
+            facts.least_significant_first,
+            facts.is_signed,
+            facts.fraction_bits};
+}
+
+template <typename Unsigned> [[gnu::always_inline]] inline Unsigned swap_bytes(Unsigned raw) {
+    if constexpr (sizeof raw == 1) {
+        return raw;
+    } else if constexpr (sizeof raw == 2) {
+        return __builtin_bswap16(raw);
+    } else if constexpr (sizeof raw == 4) {
+        return __builtin_bswap32(raw);
+    } else {
+        return __builtin_bswap64(raw);
+    }
+}
+
+// The Integer in the bytes at `bytes`, swapped or in the machine's order:
+// one load (the built-in memcpy of a fixed size is that load, never a call).
+template <typename Integer, bool Swapped>
+[[gnu::always_inline]] inline Integer load(const uint8_t *bytes) {
+    std::make_unsigned_t<Integer> raw = 0;
+    __builtin_memcpy(&raw, bytes, sizeof raw);
+    if constexpr (Swapped) {
+        raw = swap_bytes(raw);
+    }
+    return static_cast<Integer>(raw); // wraps to the two's-complement reading since C++20
+}
+
+constexpr bool machine_is_lsb_first = std::endian::native == std::endian::little;
+
+// The sizeof(Unsigned) bytes at `bytes` as one number, least significant
+// first or most.
+template <typename Unsigned>
+[[gnu::always_inline]] inline std::uint64_t assemble_sized(const uint8_t *bytes,
+                                                           bool least_significant_first) {
+    return least_significant_first != machine_is_lsb_first ? load<Unsigned, true>(bytes)
+                                                           : load<Unsigned, false>(bytes);
 }
 
 // The bytes assembled into one number in the type's order.
 [[gnu::always_inline]] inline std::uint64_t assemble(const value_layout &layout,
                                                      const uint8_t *bytes) {
-    std::uint64_t raw = 0;
-    for (std::size_t i = 0; i < layout.size; ++i) {
-        const std::size_t at = layout.least_significant_first ? layout.size - 1 - i : i;
-        raw = raw << byte_bits | bytes[at];
+    switch (layout.size) {
+    case 1:
+        return bytes[0];
+    case 2:
+        return assemble_sized<std::uint16_t>(bytes, layout.least_significant_first);
+    case 4:
+        return assemble_sized<std::uint32_t>(bytes, layout.least_significant_first);
+    case sizeof(std::uint64_t):
+        return assemble_sized<std::uint64_t>(bytes, layout.least_significant_first);
+    default:
+        return 0;
     }
-    return raw;
+}
+
+template <typename Unsigned>
+[[gnu::always_inline]] inline void scatter_sized(std::uint64_t raw, uint8_t *bytes,
+                                                 bool least_significant_first) {
+    const auto value = static_cast<Unsigned>(raw);
+    const Unsigned stored =
+        least_significant_first != machine_is_lsb_first ? swap_bytes(value) : value;
+    __builtin_memcpy(bytes, &stored, sizeof stored);
 }
 
 [[gnu::always_inline]] inline void scatter(const value_layout &layout, std::uint64_t raw,
                                            uint8_t *bytes) {
-    for (std::size_t i = 0; i < layout.size; ++i) {
-        const std::size_t at = layout.least_significant_first ? i : layout.size - 1 - i;
-        bytes[at] = static_cast<uint8_t>(raw >> (byte_bits * i));
+    switch (layout.size) {
+    case 1:
+        bytes[0] = static_cast<uint8_t>(raw);
+        break;
+    case 2:
+        scatter_sized<std::uint16_t>(raw, bytes, layout.least_significant_first);
+        break;
+    case 4:
+        scatter_sized<std::uint32_t>(raw, bytes, layout.least_significant_first);
+        break;
+    case sizeof(std::uint64_t):
+        scatter_sized<std::uint64_t>(raw, bytes, layout.least_significant_first);
+        break;
+    default:
+        break;
     }
-}
-
-// The two's-complement reading of the low `size` bytes of `raw`.
-[[gnu::always_inline]] inline std::int64_t signed_reading(std::uint64_t raw, std::size_t size) {
-    const std::uint64_t sign = std::uint64_t{1} << (byte_bits * size - 1);
-    return static_cast<std::int64_t>((raw ^ sign) - sign); // wraps exactly so since C++20
 }
 
 // The nearest double to `integer`, ties to even, whatever the rounding mode:
@@ -413,24 +645,53 @@ constexpr std::size_t family_index(std::uint32_t format) {
     return negative ? -value : value;
 }
 
-[[gnu::always_inline]] inline double decode_value(const value_layout &layout, std::uint64_t raw) {
-    switch (layout.how) {
-    case reading::fixed:
-        return decode({true, layout.is_signed, layout.fraction_bits},
-                      static_cast<std::uint16_t>(raw));
-    case reading::integer:
-    case reading::flag:
-        // At most 32 bits: the signed reading, or the raw bits as a signed
-        // integer, converts exactly (see nearest_double).
-        return static_cast<double>(layout.is_signed ? signed_reading(raw, layout.size)
-                                                    : static_cast<std::int64_t>(raw));
-    case reading::binary32:
-        return std::bit_cast<float>(static_cast<std::uint32_t>(raw));
-    case reading::ioft:
-        return nearest_double(static_cast<std::int64_t>(raw)) *
-               double_power_of_two(-static_cast<int>(ioft_fraction_bits));
+// Every integer reading of at most 32 bits converts exactly, and its product
+// with the scale (a power of two) is exact too; ioft's 64 bits are rounded
+// by nearest_double.
+template <typename Integer, bool Swapped>
+[[gnu::always_inline]] inline double decode_integer(const uint8_t *bytes, double scale) {
+    if constexpr (sizeof(Integer) == sizeof(std::int64_t)) {
+        return nearest_double(load<Integer, Swapped>(bytes)) * scale;
+    } else {
+        return static_cast<double>(load<Integer, Swapped>(bytes)) * scale;
     }
-    return 0;
+}
+
+[[gnu::always_inline]] inline double decode_value(decoding decoder, const double &scale,
+                                                  const uint8_t *bytes) {
+    switch (decoder) {
+    case decoding::unsigned8:
+        return decode_integer<std::uint8_t, false>(bytes, scale);
+    case decoding::signed8:
+        return decode_integer<std::int8_t, false>(bytes, scale);
+    case decoding::unsigned16:
+        return decode_integer<std::uint16_t, false>(bytes, scale);
+    case decoding::unsigned16_swapped:
+        return decode_integer<std::uint16_t, true>(bytes, scale);
+    case decoding::signed16:
+        return decode_integer<std::int16_t, false>(bytes, scale);
+    case decoding::signed16_swapped:
+        return decode_integer<std::int16_t, true>(bytes, scale);
+    case decoding::unsigned32:
+        return decode_integer<std::uint32_t, false>(bytes, scale);
+    case decoding::unsigned32_swapped:
+        return decode_integer<std::uint32_t, true>(bytes, scale);
+    case decoding::signed32:
+        return decode_integer<std::int32_t, false>(bytes, scale);
+    case decoding::signed32_swapped:
+        return decode_integer<std::int32_t, true>(bytes, scale);
+    case decoding::binary32:
+        return std::bit_cast<float>(load<std::uint32_t, false>(bytes));
+    case decoding::binary32_swapped:
+        return std::bit_cast<float>(load<std::uint32_t, true>(bytes));
+    case decoding::ioft:
+        return decode_integer<std::int64_t, false>(bytes, scale);
+    case decoding::ioft_swapped:
+        return decode_integer<std::int64_t, true>(bytes, scale);
+    }
+    // Every decoder comes from the table of types, one of the cases above:
+    // no bounds check for a value that never comes.
+    __builtin_unreachable();
 }
 
 // value * 2^fraction_bits rounded to the nearest integer, ties to even, then
@@ -649,47 +910,14 @@ namespace {
 size_t smc_value_type_size(smc_value_type type) { return value_layout_of(type).size; }
 
 const char *smc_value_type_code(smc_value_type type) {
-    if (layout_of(type).valid) {
-        return family_codes[family_index(type)];
+    const std::size_t slot = slot_of(type);
+    if (slot == type_slot_count) {
+        return nullptr;
     }
-    const named_type *const named = named_type_of(type);
-    return named != nullptr ? named->code : nullptr;
-}
-
-namespace {
-
-// The index-th type, as smc_value_type_at gives it: fp1f..fpf1 (X = index
-// + 1), sp0f..spf0 (X = index - 15), then the others in their table's order.
-[[gnu::always_inline]] constexpr smc_value_type type_at(std::size_t index) {
-    constexpr std::size_t unsigned_count = 15;
     constexpr std::size_t family_count = std::size(family_codes);
-    if (index < family_count) {
-        const bool is_signed = index >= unsigned_count;
-        const auto integer_bits =
-            static_cast<std::uint32_t>(is_signed ? index - unsigned_count : index + 1);
-        const std::uint32_t fraction_bits = (is_signed ? raw_bits - 1 : raw_bits) - integer_bits;
-        return (is_signed ? SMC_FIXED_SIGNED_FLAG : 0U) | integer_bits << SMC_FIXED_INTEGER_SHIFT |
-               fraction_bits;
-    }
-    if (index - family_count < std::size(named_types)) {
-        return named_types[index - family_count].type;
-    }
-    return 0;
+    const std::size_t index = types_by_slot.facts[slot].index;
+    return index < family_count ? family_codes[index] : named_types[index - family_count].code;
 }
-
-static_assert(SMC_VALUE_TYPE_COUNT == std::size(family_codes) + std::size(named_types));
-
-constexpr bool family_comes_in_index_order() {
-    for (std::size_t i = 0; i < std::size(family_codes); ++i) {
-        if (!layout_of(type_at(i)).valid || family_index(type_at(i)) != i) {
-            return false;
-        }
-    }
-    return type_at(SMC_VALUE_TYPE_COUNT) == 0;
-}
-static_assert(family_comes_in_index_order(), "type_at must list the family as family_codes");
-
-} // namespace
 
 smc_value_type smc_value_type_at(size_t index) { return type_at(index); }
 
@@ -769,20 +997,23 @@ namespace {
 
 // The value functions' bodies, each shared by the function with an order and
 // the one without (whose order is always good), and inlined into both.
-[[gnu::always_inline]] inline smc_decode_result decode_bytes(const value_layout &layout,
-                                                             bool good_order, const uint8_t *bytes,
-                                                             size_t size, double *value) {
-    if (layout.size == 0) {
+[[gnu::always_inline]] inline smc_decode_result decode_bytes(smc_value_type type,
+                                                             smc_byte_order order,
+                                                             const uint8_t *bytes, size_t size,
+                                                             double *value) {
+    const std::size_t slot = type_slot(type);
+    const type_key &key = types_by_slot.keys[slot];
+    if (key.type != type) [[unlikely]] {
         return SMC_DECODE_BAD_TYPE;
     }
-    if (!good_order) {
+    if (order >= order_count) [[unlikely]] {
         return SMC_DECODE_BAD_ORDER;
     }
-    if (size != layout.size || bytes == nullptr) {
+    if (size != types_by_slot.sizes[slot] || bytes == nullptr) [[unlikely]] {
         return SMC_DECODE_BAD_SIZE;
     }
     if (value != nullptr) {
-        *value = decode_value(layout, assemble(layout, bytes));
+        *value = decode_value(key.decoder[order], types_by_slot.scales[slot], bytes);
     }
     return SMC_DECODE_OK;
 }
@@ -834,9 +1065,7 @@ namespace {
 
 smc_decode_result smc_value_decode_ordered(smc_value_type type, smc_byte_order order,
                                            const uint8_t *bytes, size_t size, double *value) {
-    bool good_order = false;
-    const value_layout layout = ordered_layout_of(type, order, &good_order);
-    return decode_bytes(layout, good_order, bytes, size, value);
+    return decode_bytes(type, order, bytes, size, value);
 }
 
 smc_encode_result smc_value_encode_ordered(smc_value_type type, smc_byte_order order, double value,
@@ -862,7 +1091,7 @@ int smc_value_raw_to_bytes_ordered(smc_value_type type, smc_byte_order order, ui
 
 smc_decode_result smc_value_decode(smc_value_type type, const uint8_t *bytes, size_t size,
                                    double *value) {
-    return decode_bytes(value_layout_of(type), true, bytes, size, value);
+    return decode_bytes(type, SMC_BYTE_ORDER_OF_TYPE, bytes, size, value);
 }
 
 smc_encode_result smc_value_encode(smc_value_type type, double value, uint8_t *bytes, size_t size) {

@@ -2,8 +2,8 @@
 // The facts the library gives of each type: the list of types in order, and
 // each one's sign, range and resolution, against a table written out by
 // hand; then against the codec itself, whose clamping must agree with the
-// range. No-type refusals are checked with the other functions' in
-// value_type_test.cpp.
+// range. Which values are types at all, over a wide sweep; the no-type
+// refusals of every function are checked in value_type_test.cpp.
 
 #include "check.h"
 #include "rounding_modes.h"
@@ -112,6 +112,53 @@ void check_past_the_list() {
     }
 }
 
+// Whether `value` is one of the listed types.
+bool is_listed(std::uint32_t value) {
+    for (std::size_t index = 0; index < SMC_VALUE_TYPE_COUNT; ++index) {
+        if (smc_value_type_at(index) == value) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A value is a type to every function exactly when it is listed: every value
+// below 2^17 (the family's codes and their neighbours, 0 and 1 among them),
+// and each listed type with any one of its bits flipped or any one of its
+// bytes set to each of 256 values, which share many a type's place in
+// whatever table finds it.
+void check_only_listed_types() {
+    const auto check_value = [](std::uint32_t value) {
+        const bool listed = is_listed(value);
+        const std::size_t size = smc_value_type_size(value);
+        const char *const code = smc_value_type_code(value);
+        std::uint8_t bytes[SMC_VALUE_MAX_SIZE] = {};
+        const smc_decode_result decoded =
+            smc_value_decode(value, bytes, size != 0 ? size : 1, nullptr);
+        const bool as_type = size != 0 && code != nullptr && decoded == SMC_DECODE_OK;
+        const bool refused = size == 0 && code == nullptr && decoded == SMC_DECODE_BAD_TYPE;
+        CHECK(listed ? as_type : refused, "0x%08X, %s: size %zu, code %s, decode result %d",
+              static_cast<unsigned>(value), listed ? "a type" : "no type", size,
+              code != nullptr ? code : "none", static_cast<int>(decoded));
+    };
+    constexpr std::uint32_t swept = 1U << 17;
+    for (std::uint32_t value = 0; value < swept; ++value) {
+        check_value(value);
+    }
+    constexpr unsigned type_bits = 32;
+    for (std::size_t index = 0; index < SMC_VALUE_TYPE_COUNT; ++index) {
+        const smc_value_type type = smc_value_type_at(index);
+        for (unsigned bit = 0; bit < type_bits; ++bit) {
+            check_value(type ^ (1U << bit));
+        }
+        for (unsigned shift = 0; shift < type_bits; shift += 8) {
+            for (std::uint32_t byte = 0; byte < 256; ++byte) {
+                check_value((type & ~(0xFFU << shift)) | byte << shift);
+            }
+        }
+    }
+}
+
 // Either end alone.
 void check_one_end(const type_facts &expected, smc_value_type type) {
     constexpr double untouched = 12345.678;
@@ -171,6 +218,7 @@ int main() {
     }
     std::fesetround(FE_TONEAREST);
     check_past_the_list();
+    check_only_listed_types();
     for (std::size_t index = 0; index < std::size(facts); ++index) {
         check_one_end(facts[index], smc_value_type_at(index));
         check_against_codec(facts[index], smc_value_type_at(index));

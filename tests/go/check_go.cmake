@@ -1,9 +1,11 @@
 # SPDX-License-Identifier: MIT
-# Runs the Go package's tests (MODE test) or go vet and gofmt (MODE vet) in
-# MODULE, offline, with GOCACHE in WORK_DIR.
+# Runs the Go package's tests (MODE test), go vet and gofmt (MODE vet) in
+# MODULE, or builds CLIENT, a program in a module of its own that takes the
+# package from MODULE with a replace directive, as users do, and checks what
+# it prints (MODE client); offline, with GOCACHE in WORK_DIR.
 #
-#   cmake -DGO=<go> -DMODE=test|vet -DMODULE=<checkout>/go -DWORK_DIR=<dir>
-#         [-DCC=<c compiler> -DCXX=<c++ compiler>] -P check_go.cmake
+#   cmake -DGO=<go> -DMODE=test|vet|client -DMODULE=<checkout>/go -DWORK_DIR=<dir>
+#         [-DCLIENT=<dir>] [-DCC=<c compiler> -DCXX=<c++ compiler>] -P check_go.cmake
 # Prints "skipped: " and passes where there is no go command, or an older one.
 
 if(NOT GO OR NOT EXISTS "${GO}")
@@ -29,8 +31,9 @@ if(CC)
   list(APPEND environment CC=${CC} CXX=${CXX})
 endif()
 
+set(directory "${MODULE}")
 function(run)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env ${environment} ${ARGN} WORKING_DIRECTORY "${MODULE}"
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env ${environment} ${ARGN} WORKING_DIRECTORY "${directory}"
                   RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
   message("${output}")
   if(NOT status STREQUAL "0")
@@ -48,6 +51,19 @@ elseif(MODE STREQUAL "vet")
   if(NOT output STREQUAL "")
     message(FATAL_ERROR "not laid out as gofmt lays them out:\n${output}")
   endif()
+elseif(MODE STREQUAL "client")
+  # The commands of docs/go.md's install section, in a fresh module.
+  set(directory "${WORK_DIR}/client")
+  file(REMOVE_RECURSE "${directory}")
+  file(COPY "${CLIENT}/main.go" DESTINATION "${directory}")
+  run("${GO}" mod init example.com/monitor)
+  run("${GO}" mod edit -require=smc-format.local/smcformat@v0.0.0
+      -replace=smc-format.local/smcformat=${MODULE})
+  run("${GO}" build -o monitor .)
+  run("${directory}/monitor")
+  if(NOT output STREQUAL "30.5 °C, 2000 RPM, target 00 80 3b 45\n")
+    message(FATAL_ERROR "the client printed '${output}'")
+  endif()
 else()
-  message(FATAL_ERROR "MODE must be test or vet, not '${MODE}'")
+  message(FATAL_ERROR "MODE must be test, vet or client, not '${MODE}'")
 endif()

@@ -3,13 +3,14 @@
 # callgrind, and showing a count per value.
 
 # callgrind_instructions(<out_var> COMMAND <program> <argument>...
-#                        [INPUT <file>] [OUTPUT <file>] [STATUS <regex>])
+#                        [INPUT <file>] [OUTPUT <file>] [STATUS <regex>]
+#                        [FUNCTION <name>])
 # Runs the command under callgrind (VALGRIND), with standard input from
 # INPUT and standard output into OUTPUT (or nowhere), and sets out_var to the
-# instructions it ran. Fails when the exit status does not match STATUS
-# (default: 0).
+# instructions it ran, or with FUNCTION to those run inside that function
+# alone. Fails when the exit status does not match STATUS (default: 0).
 function(callgrind_instructions out_var)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "INPUT;OUTPUT;STATUS" "COMMAND")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "INPUT;OUTPUT;STATUS;FUNCTION" "COMMAND")
   if(NOT arg_STATUS)
     set(arg_STATUS "^0$")
   endif()
@@ -22,8 +23,12 @@ function(callgrind_instructions out_var)
   else()
     list(APPEND redirections OUTPUT_QUIET)
   endif()
+  set(collect "")
+  if(arg_FUNCTION)
+    set(collect "--toggle-collect=${arg_FUNCTION}")
+  endif()
   execute_process(
-    COMMAND "${VALGRIND}" --tool=callgrind --callgrind-out-file=/dev/null ${arg_COMMAND}
+    COMMAND "${VALGRIND}" --tool=callgrind --callgrind-out-file=/dev/null ${collect} ${arg_COMMAND}
     ${redirections}
     ERROR_VARIABLE log
     RESULT_VARIABLE status)

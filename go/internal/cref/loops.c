@@ -9,8 +9,8 @@ void cref_decode_each(smc_value_type type, smc_byte_order order, const uint8_t *
     }
 }
 
-void cref_encode_each(smc_value_type type, smc_byte_order order, const double *values,
-                      size_t count, uint8_t *bytes, size_t size, int *results) {
+void cref_encode_each(smc_value_type type, smc_byte_order order, const double *values, size_t count,
+                      uint8_t *bytes, size_t size, int *results) {
     for (size_t i = 0; i < count; ++i) {
         results[i] = (int)smc_value_encode_ordered(type, order, values[i],
                                                    bytes ? bytes + i * size : NULL, size);

@@ -11,8 +11,8 @@
 
 void cref_decode_each(smc_value_type type, smc_byte_order order, const uint8_t *bytes, size_t size,
                       size_t count, double *values, int *results);
-void cref_encode_each(smc_value_type type, smc_byte_order order, const double *values,
-                      size_t count, uint8_t *bytes, size_t size, int *results);
+void cref_encode_each(smc_value_type type, smc_byte_order order, const double *values, size_t count,
+                      uint8_t *bytes, size_t size, int *results);
 void cref_nothing(void);
 double cref_decode_loop(smc_value_type type, smc_byte_order order, const uint8_t *bytes,
                         size_t size, size_t distinct, size_t count);
