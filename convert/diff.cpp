@@ -73,7 +73,7 @@ void release(diff_state &state) {
 
 int out_of_memory() {
     begin_message(origin{0});
-    std::fputs("out of memory for the keys of OLD\n", stderr);
+    std::fputs("out of memory for the keys of the dumps\n", stderr);
     return status_usage;
 }
 
