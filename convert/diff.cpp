@@ -50,8 +50,8 @@ struct key_slot {
     long new_line;
 };
 
-// What one diff keeps, grown with realloc as OLD is read: a dump of
-// 100,000 keys needs a few MiB.
+// What one diff keeps, grown with realloc as OLD is read: about 100 bytes
+// a key, some 10 MiB for a dump of 100,000 keys.
 struct diff_state {
     char *kept_text;
     std::size_t kept_size;
