@@ -3,12 +3,14 @@
 // Package cref calls the smc_format C library directly, each function with
 // the library's own arguments and no bridge between, so that the tests can
 // hold the package's answers against the library's and the benchmarks can
-// time plain C loops. It compiles none of the library: the smcformat
-// package, which every program using this one links too, brings it.
+// time plain C loops, compiled at -O3 as the library is. It compiles none of
+// the library: the smcformat package, which every program using this one
+// links too, brings it.
 package cref
 
 /*
 #cgo CPPFLAGS: -I${SRCDIR}/../../../smc
+#cgo CFLAGS: -O3
 #include <stdlib.h>
 #include "loops.h"
 */
