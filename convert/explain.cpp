@@ -46,6 +46,7 @@ std::size_t read_as_every_type(const std::uint8_t *bytes, std::size_t count,
             continue;
         }
         reading &r = readings[found++];
+        r.how = conversion{};
         describe_type(type, &r.how);
         for (int order = 0; order < 2; ++order) {
             set_order(r.how, orders[order]);

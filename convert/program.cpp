@@ -48,7 +48,8 @@ void put_escaped(std::string_view text) {
 // line of junk makes a message of a few lines, not of the whole line.
 void put_quoted(std::string_view text) {
     std::fputc('\'', stderr);
-    put_escaped(text.substr(0, quoted_length));
+    put_escaped(
+        std::string_view(text.data(), text.size() < quoted_length ? text.size() : quoted_length));
     std::fputs(text.size() > quoted_length ? "'..." : "'", stderr);
 }
 
