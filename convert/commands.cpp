@@ -1,15 +1,18 @@
 // SPDX-License-Identifier: MIT
 // smc_convert's commands: decode, encode, read, formats, --help and
-// --version. The first value that cannot be converted ends the run with a
-// message on standard error; what was printed before it stays, nothing
-// follows it (read --keep-going reports and skips such a line instead). The
-// library does every conversion; this file reads, prints and reports.
+// --version; explain and diff have files of their own. The first value that cannot be converted
+// ends the run with a message on standard error; what was printed before it stays, nothing follows
+// it (read --keep-going reports and skips such a line instead). The library does every conversion;
+// this file reads, prints and reports.
 
 #include "commands.h"
 
+#include "diff.h"
 #include "dump.h"
+#include "explain.h"
 #include "io.h"
 #include "key_output.h"
+#include "lines.h"
 #include "options.h"
 #include "output_file.h"
 #include "program.h"
@@ -39,7 +42,10 @@ constexpr std::string_view usage_text =
     "Usage: smc_convert decode [--bytes] [--order msb|lsb] TYPE RAW...\n"
     "       smc_convert encode [--bytes] [--order msb|lsb] [--clamp] TYPE VALUE...\n"
     "       smc_convert read [--order KEY=msb|lsb]... [--keep-going]\n"
-    "                        [--format text|json|csv|prometheus | --json] [--output FILE]\n"
+    "                        [--format text|json|csv|prometheus | --json]\n"
+    "                        [--output FILE]\n"
+    "       smc_convert explain [--json] BYTES\n"
+    "       smc_convert diff [--json] [--order KEY=msb|lsb]... OLD NEW\n"
     "       smc_convert formats\n"
     "       smc_convert --help | -h | help\n"
     "       smc_convert --version\n"
@@ -93,6 +99,20 @@ constexpr std::string_view usage_text =
     "           writes to a new file in FILE's folder and renames it over FILE\n"
     "           once complete, so that FILE is never seen in part; a run that\n"
     "           fails leaves FILE as it was.\n"
+    "  explain  reads BYTES, as for --bytes, as every numeric type of their size\n"
+    "           in both byte orders (msb, lsb), in the order formats lists the\n"
+    "           types, and last as ch8* text: for working out what a key holds.\n"
+    "           --json prints an object a type: \"type\", \"msb\" and \"lsb\", or\n"
+    "           for ch8* \"text\".\n"
+    "  diff     compares two dumps, files or '-' for standard input (once), key\n"
+    "           by key: a line for each key whose type or bytes differ, as\n"
+    "           KEY TYPE OLD -> NEW, with '+' before the value of a key only NEW\n"
+    "           has and '-' before that of one only OLD has; values as read\n"
+    "           prints them. Changed and added keys come in NEW's order, then\n"
+    "           removed keys in OLD's. --order as for read. --json prints an\n"
+    "           object a key: \"key\", \"change\", \"type\", \"old_type\" (if it\n"
+    "           changed), \"old\", \"new\", \"old_bytes\" and \"new_bytes\". A key\n"
+    "           on two lines of one dump is an error.\n"
     "  formats  lists every type with its size, byte order (msb or lsb, as\n"
     "           --order names it), sign, range and resolution.\n"
     "  --       ends the options. Options may come before, between or after\n"
@@ -107,7 +127,9 @@ constexpr std::string_view usage_text =
     "Exit status: 0 when every value was converted; 1 when a value is out of\n"
     "range (without --clamp) or NaN; 2 for a usage error or a value or line\n"
     "that cannot be read (with --keep-going, once the input is read); 3 when\n"
-    "standard output, or --output's file or its folder, cannot be written.\n";
+    "standard output, or --output's file or its folder, cannot be written.\n"
+    "diff, as diff(1) does: 0 when no key differs, 1 when one does, 2 for\n"
+    "trouble.\n";
 
 // A raw value as encode prints it: 0xHH... or, with --bytes, HH HH...
 std::string_view raw_text(const conversion &how, std::uint64_t raw, char *text) {
@@ -271,67 +293,6 @@ int convert_arguments(const conversion &how, value_converter convert,
         }
     }
     return status_ok;
-}
-
-// Reports a line that next_line refused as too long or endless.
-void put_too_long(line_status status) {
-    begin_message(origin{reader.line_number});
-    if (status == line_status::too_long) {
-        std::fprintf(stderr, "a line of more than %zu characters: no value needs more\n",
-                     line_capacity);
-    } else {
-        std::fprintf(stderr, "a line of more than %zu bytes, blanks and all: no value needs more\n",
-                     line_byte_limit);
-    }
-}
-
-int put_read_error() {
-    begin_message(origin{0});
-    std::fprintf(stderr, "cannot read standard input: %s\n", std::strerror(reader.error));
-    return status_usage;
-}
-
-// Hands each nonblank line of standard input to `convert_line` until one
-// fails, and reports what ends the input early. With a `skipped_long`, a
-// line too long to be a value is reported and skipped instead, and
-// *skipped_long set.
-template <typename LineConverter>
-int convert_lines(LineConverter convert_line, bool *skipped_long = nullptr) {
-    start_reading(reader, 0);
-    for (;;) {
-        std::string_view line;
-        const line_status status = next_line(reader, out, &line);
-        if (skipped_long != nullptr &&
-            (status == line_status::too_long || status == line_status::endless)) {
-            put_too_long(status);
-            *skipped_long = true;
-            const line_status skipped = skip_line(reader, out);
-            if (skipped == line_status::line) {
-                continue;
-            }
-            return skipped == line_status::write_error ? status_write_failed : put_read_error();
-        }
-        switch (status) {
-        case line_status::line:
-            if (!line.empty()) {
-                const int status = convert_line(line, origin{reader.line_number});
-                if (status != status_ok) {
-                    return status;
-                }
-            }
-            break;
-        case line_status::end:
-            return status_ok;
-        case line_status::too_long:
-        case line_status::endless:
-            put_too_long(status);
-            return status_usage;
-        case line_status::read_error:
-            return put_read_error();
-        case line_status::write_error:
-            return status_write_failed;
-        }
-    }
 }
 
 int take_bytes(conversion &how, std::string_view, std::string_view) {
@@ -604,7 +565,7 @@ int run_formats(int count, char **arguments) {
 
 int run_command(int argc, char **argv) {
     if (argc < 2) {
-        return usage_error("missing command: decode, encode, read or formats");
+        return usage_error("missing command: decode, encode, read, explain, diff or formats");
     }
     const std::string_view command = argv[1];
     if (command == "decode" || command == "encode") {
@@ -612,6 +573,12 @@ int run_command(int argc, char **argv) {
     }
     if (command == "read") {
         return run_read(argc - 2, argv + 2);
+    }
+    if (command == "explain") {
+        return run_explain(argc - 2, argv + 2);
+    }
+    if (command == "diff") {
+        return run_diff(argc - 2, argv + 2);
     }
     if (command == "formats") {
         return run_formats(argc - 2, argv + 2);

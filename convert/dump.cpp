@@ -137,7 +137,7 @@ dump_problem split_listing(std::string_view line, dump_line *fields, std::uint8_
         --open;
     }
     if (rest.back() != ')' || rest.size() - open < opening.size() + 1 ||
-        !part(rest, open, rest.size() - open).starts_with(opening) ||
+        !begins_with(part(rest, open, rest.size() - open), opening) ||
         (open > 0 && !is_blank(rest[open - 1]))) {
         return dump_problem::no_layout;
     }
@@ -160,7 +160,7 @@ struct arrow_reader {
             return false;
         }
         rest = trim_blanks(rest);
-        if (!rest.starts_with(expected)) {
+        if (!begins_with(rest, expected)) {
             return false;
         }
         rest.remove_prefix(expected.size());
@@ -338,28 +338,33 @@ smc_byte_order order_of_key(const read_options &options, std::string_view key) {
     return SMC_BYTE_ORDER_OF_TYPE;
 }
 
-// Adds read's --order KEY=msb|lsb; or a usage error.
-int add_key_order(read_options &options, std::string_view text) {
+int add_key_order(read_options &options, std::string_view text, std::string_view command) {
     key_order parsed{};
-    switch (parse_key_order(text, &parsed)) {
+    const key_order_status status = parse_key_order(text, &parsed);
+    char message[128];
+    const auto command_message = [&message, command](const char *what) {
+        std::snprintf(message, sizeof message, "%.*s: %s", static_cast<int>(command.size()),
+                      command.data(), what);
+        return message;
+    };
+    switch (status) {
     case key_order_status::ok:
         break;
     case key_order_status::no_equals:
     case key_order_status::bad_order:
-        return usage_error("read: --order takes KEY=msb or KEY=lsb, not", text);
+        return usage_error(command_message("--order takes KEY=msb or KEY=lsb, not"), text);
     case key_order_status::bad_key:
-        return usage_error("read: --order: the key before '=' must be four printable characters "
-                           "other than blanks, not",
+        return usage_error(command_message("--order: the key before '=' must be four printable "
+                                           "characters other than blanks, not"),
                            text);
     }
     if (order_of_key(options, parsed.key) != SMC_BYTE_ORDER_OF_TYPE) {
-        return usage_error("read: --order given twice for the key", parsed.key);
+        return usage_error(command_message("--order given twice for the key"), parsed.key);
     }
     if (options.order_count == max_key_orders) {
-        char message[64];
-        std::snprintf(message, sizeof message, "read: --order for more than %zu keys",
-                      max_key_orders);
-        return usage_error(message);
+        char limit[64];
+        std::snprintf(limit, sizeof limit, "--order for more than %zu keys", max_key_orders);
+        return usage_error(command_message(limit));
     }
     auto &entry = options.orders[options.order_count++];
     std::memcpy(entry.key, parsed.key.data(), key_length);

@@ -36,8 +36,9 @@ struct read_options {
 // The order --order gave `key`; SMC_BYTE_ORDER_OF_TYPE if none.
 smc_byte_order order_of_key(const read_options &options, std::string_view key);
 
-// Adds read's --order KEY=msb|lsb; or a usage error.
-int add_key_order(read_options &options, std::string_view text);
+// Adds an --order KEY=msb|lsb of `command` (read, diff); or a usage error
+// that names the command.
+int add_key_order(read_options &options, std::string_view text, std::string_view command = "read");
 
 // The most bytes a dump line can hold: two digits each in a line of
 // line_capacity characters.

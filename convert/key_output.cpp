@@ -87,14 +87,16 @@ template <typename Writer> bool put_written(std::size_t capacity, Writer write) 
 }
 
 // A float's bits that are NaN or an infinity.
-bool is_nonfinite(const dump_key &key) {
+bool is_nonfinite(const conversion &how, std::uint64_t raw) {
     constexpr std::uint64_t exponent = 0x7F800000;
-    return is_float(key.how) && (key.raw & exponent) == exponent;
+    return is_float(how) && (raw & exponent) == exponent;
 }
-bool is_nan(const dump_key &key) {
+bool is_nan(const conversion &how, std::uint64_t raw) {
     constexpr std::uint64_t mantissa = 0x007FFFFF;
-    return is_nonfinite(key) && (key.raw & mantissa) != 0;
+    return is_nonfinite(how, raw) && (raw & mantissa) != 0;
 }
+bool is_nonfinite(const dump_key &key) { return is_nonfinite(key.how, key.raw); }
+bool is_nan(const dump_key &key) { return is_nan(key.how, key.raw); }
 
 // "msb" or "lsb": the order the number's bytes were read in.
 char *append_order(char *at, const conversion &how) {
@@ -145,13 +147,26 @@ char *append_json_escaped(char *at, std::string_view text) {
         at, text, [](char *to, std::string_view all) { return to + json_escape(all, to).size(); });
 }
 
-// The bytes of a ch8* value up to its first NUL, as they are.
-std::string_view c_string(const dump_key &key) {
-    const auto *const text = reinterpret_cast<const char *>(key.bytes);
-    const void *const nul = std::memchr(text, 0, key.count);
-    return {text, nul != nullptr ? static_cast<std::size_t>(static_cast<const char *>(nul) - text)
-                                 : key.count};
+// A number as --json writes it: its digits, or for a NaN or an infinity,
+// which JSON has no number for, the string "nan", "inf" or "-inf".
+char *append_json_number(char *at, const conversion &how, std::uint64_t raw) {
+    if (is_nonfinite(how, raw)) {
+        *at++ = '"';
+        at = is_nan(how, raw) ? append(at, "nan") : at + value_text(how, raw, at).size();
+        *at++ = '"';
+        return at;
+    }
+    return at + value_text(how, raw, at).size();
 }
+
+// The bytes of a ch8* value up to its first NUL, as they are.
+std::string_view c_string(const std::uint8_t *bytes, std::size_t count) {
+    const auto *const text = reinterpret_cast<const char *>(bytes);
+    const void *const nul = std::memchr(text, 0, count);
+    return {text, nul != nullptr ? static_cast<std::size_t>(static_cast<const char *>(nul) - text)
+                                 : count};
+}
+std::string_view c_string(const dump_key &key) { return c_string(key.bytes, key.count); }
 
 // A CSV field (RFC 4180): as it is, or between quotes, each quote doubled,
 // when it holds a comma, a quote, CR or LF. At most 2 x size + 2
@@ -230,12 +245,7 @@ bool put_json_key(const dump_key &key) {
         case key_kind::number:
             at = key.how.least_significant_first ? append(at, "\",\"order\":\"lsb\",\"value\":")
                                                  : append(at, "\",\"order\":\"msb\",\"value\":");
-            if (is_nonfinite(key)) {
-                *at++ = '"';
-                at = is_nan(key) ? append(at, "nan") : append_value(at, key);
-                return append(at, "\"}\n");
-            }
-            at = append_value(at, key);
+            at = append_json_number(at, key.how, key.raw);
             return append(at, "}\n");
         case key_kind::text:
             at = append(at, "\",\"value\":\"");
@@ -363,6 +373,55 @@ bool put_format_start(key_format format) {
         return put(out, prometheus_header);
     }
     return true;
+}
+
+bool put_json_escaped(std::string_view text) {
+    return put_written(json_escape_capacity(text.size()),
+                       [text](char *at) { return append_json_escaped(at, text); });
+}
+
+bool put_json_string(std::string_view name, std::string_view text) {
+    return put_written(8 + name.size() + json_escape_capacity(text.size()), [name, text](char *at) {
+        at = append(at, ",\"");
+        at = append(at, name);
+        at = append(at, "\":\"");
+        at = append_json_escaped(at, text);
+        return append(at, "\"");
+    });
+}
+
+bool put_json_number(std::string_view name, const conversion &how, std::uint64_t raw) {
+    return put_written(8 + name.size() + decimal_capacity, [name, &how, raw](char *at) {
+        at = append(at, ",\"");
+        at = append(at, name);
+        at = append(at, "\":");
+        return append_json_number(at, how, raw);
+    });
+}
+
+bool put_json_text(std::string_view name, const std::uint8_t *bytes, std::size_t count) {
+    return put_json_string(name, c_string(bytes, count));
+}
+
+bool put_json_value(std::string_view name, const dump_key &key) {
+    switch (key.kind) {
+    case key_kind::number:
+        return put_json_number(name, key.how, key.raw);
+    case key_kind::text:
+        return put_json_string(name, c_string(key));
+    case key_kind::bytes:
+        break;
+    }
+    return true;
+}
+
+std::string_view type_column(const dump_key &key, char *text) {
+    if (key.kind == key_kind::number) {
+        return {key.how.code, sizeof key.how.code};
+    }
+    std::memset(text, ' ', type_column_width);
+    std::memcpy(text, key.fields.type.data(), key.fields.type.size());
+    return {text, type_column_width};
 }
 
 } // namespace smc_convert

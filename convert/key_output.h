@@ -9,6 +9,7 @@
 #include "program.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace smc_convert {
@@ -42,6 +43,33 @@ bool put_json_key(const dump_key &key);
 // any other as the dump writes it, padded to four characters. An empty
 // value leaves no blanks at the end of the line. False once a write has failed.
 bool put_text_key(const dump_key &key);
+
+// The members of JSON objects of other commands, written as put_json_key
+// writes its own. False once a write has failed.
+//
+// `text` escaped as the contents of a JSON string.
+bool put_json_escaped(std::string_view text);
+
+// ,"NAME":"TEXT", TEXT escaped.
+bool put_json_string(std::string_view name, std::string_view text);
+
+// ,"NAME": and a number as a "value": its digits, as decode prints them,
+// or the string "nan", "inf" or "-inf" for those floats, which JSON has no
+// number for.
+bool put_json_number(std::string_view name, const conversion &how, std::uint64_t raw);
+
+// ,"NAME":"TEXT", the bytes read as ch8* text as a "value" holds it.
+bool put_json_text(std::string_view name, const std::uint8_t *bytes, std::size_t count);
+
+// ,"NAME": and the key's value as a "value" holds it, for a number and for
+// ch8*; nothing for any other type, which has no value but its bytes.
+bool put_json_value(std::string_view name, const dump_key &key);
+
+// The type as the text output shows it beside a value: a numeric type by
+// its code, any other as the dump writes it, padded with blanks to four
+// characters. `text` has room for type_column_width characters.
+constexpr std::size_t type_column_width = 4;
+std::string_view type_column(const dump_key &key, char *text);
 
 // A CSV record (RFC 4180, CRLF at its end) of key, type, bytes, order and
 // value: the type as the dump writes it, the bytes as --json gives them,

@@ -77,7 +77,7 @@ int read_command_line(std::string_view command, std::span<const option<Settings>
     bool options_ended = false;
     for (int next = 0; next < count; ++next) {
         const std::string_view argument = arguments[next];
-        if (options_ended || !argument.starts_with("--")) {
+        if (options_ended || !begins_with(argument, "--")) {
             ++found->size;
             continue;
         }
@@ -110,7 +110,7 @@ template <typename Settings>
 bool next_operand(operands<Settings> &found, std::string_view *operand) {
     while (found.next < found.count) {
         const std::string_view argument = found.arguments[found.next++];
-        if (found.options_ended || !argument.starts_with("--")) {
+        if (found.options_ended || !begins_with(argument, "--")) {
             *operand = argument;
             return true;
         }

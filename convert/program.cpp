@@ -48,11 +48,12 @@ void put_escaped(std::string_view text) {
 // line of junk makes a message of a few lines, not of the whole line.
 void put_quoted(std::string_view text) {
     std::fputc('\'', stderr);
-    put_escaped(text.substr(0, quoted_length));
+    put_escaped(
+        std::string_view(text.data(), text.size() < quoted_length ? text.size() : quoted_length));
     std::fputs(text.size() > quoted_length ? "'..." : "'", stderr);
 }
 
-// "smc_convert: [warning: ][line N: ]" and then the caller's text. Where
+// "smc_convert: [warning: ][FILE: ][line N: ]" and then the caller's text. Where
 // the order shows, standard output is written first, so that the message
 // follows the values printed before it.
 void begin_message(const origin &from, bool warning) {
@@ -60,6 +61,10 @@ void begin_message(const origin &from, bool warning) {
         flush(out);
     }
     std::fprintf(stderr, "%s: %s", program, warning ? "warning: " : "");
+    if (!from.file.empty()) {
+        put_escaped(from.file);
+        std::fputs(": ", stderr);
+    }
     if (from.line > 0) {
         std::fprintf(stderr, "line %ld: ", from.line);
     }

@@ -22,6 +22,7 @@ namespace smc_convert {
 enum exit_status : int {
     status_ok = 0,
     status_out_of_range = 1, // out of range without --clamp, or NaN
+    status_differs = 1,      // diff: a key differs
     status_usage = 2,        // bad usage, or a value or line that cannot be read
     status_write_failed = 3, // standard output could not be written
 };
@@ -39,7 +40,8 @@ extern bool messages_in_order;
 
 // Where a value came from, for messages: an argument, or a line of input.
 struct origin {
-    long line; // 0 for an argument
+    long line;                  // 0 for an argument
+    std::string_view file = {}; // the file of the line, where a command reads more than one
 };
 
 // Writes `text` to standard error so that no byte of it can act on a
@@ -54,7 +56,7 @@ constexpr std::size_t quoted_length = 80;
 // "...".
 void put_quoted(std::string_view text);
 
-// "smc_convert: [warning: ][line N: ]" and then the caller's text. Where
+// "smc_convert: [warning: ][FILE: ][line N: ]" and then the caller's text. Where
 // the order shows, standard output is written first, so that the message
 // follows the values printed before it.
 void begin_message(const origin &from, bool warning = false);

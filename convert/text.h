@@ -39,6 +39,13 @@ constexpr bool is_blank(char c) {
 
 std::string_view trim_blanks(std::string_view text);
 
+// Whether `text` begins with `prefix`: std::string_view::starts_with goes
+// through substr, whose range check brings in the C++ runtime where it is
+// not inlined (at -O0).
+constexpr bool begins_with(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && std::string_view(text.data(), prefix.size()) == prefix;
+}
+
 // One to `max_digits` hexadecimal digits of either case, optionally after
 // 0x or 0X.
 bool parse_hex_number(std::string_view text, std::size_t max_digits, std::uint64_t *number);

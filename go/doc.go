@@ -7,9 +7,9 @@
 // spXY family), the integers ui8 to si32, flag, flt and ioft.
 //
 // The package is the smc_format C library, compiled into it with cgo: every
-// conversion is the library's, so Go, C, Swift and Python programs get the
-// same answers. Building needs a C and a C++20 compiler and nothing
-// installed.
+// conversion is the library's, so Go programs get the same answers as C,
+// Swift, Python and Rust ones. Building needs a C and a C++20 compiler and
+// nothing installed.
 //
 // A type is found by its code, as the SMC's key information gives it:
 //

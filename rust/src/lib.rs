@@ -199,7 +199,11 @@ macro_rules! type_constants {
     ($($name:ident = $value:expr, $code:literal;)*) => {
         impl Type {
             $(
-                #[doc = concat!("`", $code, "`")]
+                #[doc = concat!(
+                    "`", $code, "`\n\n```\nuse smc_format::Type;\n\n",
+                    "assert_eq!(Type::", stringify!($name), ".code(), \"", $code, "\");\n",
+                    "assert_eq!(\"", $code, "\".parse(), Ok(Type::", stringify!($name), "));\n```"
+                )]
                 pub const $name: Type = Type($value);
             )*
         }

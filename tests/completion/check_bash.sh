@@ -42,7 +42,7 @@ sp0f sp1e sp2d sp3c sp4b sp5a sp69 sp78 sp87 sp96 spa5 spb4 spc3 spd2 spe1 spf0
 ui8 ui16 ui32 si8 si16 si32 flag flt ioft'
 
 #      offered                              command line, the cursor on the last word
-offers 'decode encode read formats help --help -h --version' smc_convert ''
+offers 'decode encode read explain diff formats help --help -h --version' smc_convert ''
 offers 'decode'                             smc_convert de
 offers '--help -h --version'                smc_convert -
 offers "$types"                             smc_convert decode ''
@@ -84,6 +84,21 @@ offers '--order --keep-going --format --json --output' smc_convert read --order 
 # ... unless '=' is no word break.
 offers 'B0AV=msb B0AV=lsb'                  smc_convert read --order B0AV=
 offers 'B0AV=lsb'                           smc_convert read --order B0AV=l
+offers '--json --'                          smc_convert explain --
+offers ''                                   smc_convert explain ''
+offers ''                                   smc_convert explain cf ''
+offers '--json --order --'                  smc_convert diff --
+offers 'B0AV=msb B0AV=lsb'                  smc_convert diff --order B0AV
+offers 'lsb'                                smc_convert diff --json --order B0AV = l
+offers '--json --order --'                  smc_convert diff before.txt --order B0AV=lsb --
+# diff's OLD and NEW are files, in a directory of the test's own.
+dumps=$(mktemp -d) && cd "$dumps" && touch before.txt after.txt other.log || exit 1
+offers 'before.txt after.txt other.log'     smc_convert diff ''
+offers 'after.txt'                          smc_convert diff --json before.txt a
+offers 'before.txt'                         smc_convert diff --order B0AV=lsb b
+offers 'before.txt'                         smc_convert diff -- b
+offers ''                                   smc_convert diff before.txt after.txt ''
+cd - >/dev/null && rm -r "$dumps"
 offers ''                                   smc_convert formats ''
 offers ''                                   smc_convert --help ''
 

@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Drives smc_convert's zsh completion function with words and CURRENT set as
 # zsh's completion system sets them, its builtins (compadd, compset,
-# _describe, _message, _files) replaced by recorders, and checks what it offers; and
-# that its type codes are those `smc_convert formats` lists.
+# _describe, _message, _files) replaced by recorders, and checks what it
+# offers; and that its type codes are those `smc_convert formats` lists.
 #
 #   zsh check_zsh.zsh COMPLETION_FILE [[LAUNCHER...] SMC_CONVERT]
 emulate -L zsh
@@ -45,7 +45,7 @@ sp0f sp1e sp2d sp3c sp4b sp5a sp69 sp78 sp87 sp96 spa5 spb4 spc3 spd2 spe1 spf0
 ui8 ui16 ui32 si8 si16 si32 flag flt ioft'
 
 #      offered                        command line, the cursor on the last word
-offers 'decode encode read formats help' smc_convert ''
+offers 'decode encode read explain diff formats help' smc_convert ''
 offers '--help -h --version'          smc_convert -
 offers "$types"                       smc_convert decode ''
 offers '--bytes --order --'           smc_convert decode -
@@ -67,6 +67,14 @@ offers '--order --keep-going --format --json --output'  smc_convert read --forma
 offers '(KEY=msb|lsb)'                smc_convert read --order B0
 offers 'msb lsb'                      smc_convert read --order B0AV=
 offers '--order --keep-going --format --json --output'  smc_convert read --order B0AV=lsb -
+offers '--json --'                    smc_convert explain --
+offers '(BYTES)'                      smc_convert explain cf ''
+offers '--json --order --'            smc_convert diff --
+offers '(KEY=msb|lsb)'                smc_convert diff --order B0
+offers 'msb lsb'                      smc_convert diff --json --order B0AV=
+offers '(files)'                      smc_convert diff ''
+offers '(files)'                      smc_convert diff --order B0AV=lsb before.txt -
+offers ''                             smc_convert diff before.txt after.txt ''
 offers ''                             smc_convert formats ''
 
 if (( $# )); then

@@ -14,8 +14,10 @@ endif()
 file(READ "${MAN_PAGE}" page)
 
 # Options: a word that starts with - or -- after a blank, [ or |. (A list
-# element must not hold a [, which would group the elements after it.)
+# element must not hold a [, which would group the elements after it.) An
+# arrow, as in OLD -> NEW, is none.
 string(REGEX REPLACE "[][|]" " " words " ${help}")
+string(REPLACE " -> " " " words "${words}")
 string(REGEX MATCHALL " --?[-a-z]*" options "${words}")
 list(TRANSFORM options STRIP)
 # Commands: the word after the program's name in the usage lines.

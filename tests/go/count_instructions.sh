@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: MIT
 # Counts, with callgrind, the instructions an op of each of the Go package's
 # benchmarks costs: each benchmark runs for N and 3N ops, and the difference
-# over 2N is its cost an op, start-up left out. A run that gives no count
-# (valgrind now and then loses a Go program's thread) is run again.
+# over 2N is its cost an op, start-up left out. Go's preemption signals are
+# off (callgrind 3.19 trips over them now and then); a run that still gives
+# no count is run again.
 #
 #   tests/go/count_instructions.sh [BENCHMARK...]   (from the checkout; go and valgrind on PATH)
 set -euo pipefail
@@ -24,7 +25,7 @@ count() {
   local tries
   for tries in 1 2 3; do
     local refs
-    refs=$(valgrind --tool=callgrind --callgrind-out-file=/dev/null "$work/smcformat.test" -test.run '^$' \
+    refs=$(GODEBUG=asyncpreemptoff=1 valgrind --tool=callgrind --callgrind-out-file=/dev/null "$work/smcformat.test" -test.run '^$' \
       -test.bench "^Benchmark$1\$" -test.benchtime "${2}x" -test.cpu 1 2>&1 |
       sed -n 's/.*I *refs: *//p' | tr -d ,)
     if [ -n "$refs" ]; then
