@@ -8,6 +8,8 @@
 
 #include <smc_format.h>
 
+#include <array>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -23,33 +25,95 @@ constexpr std::string_view part(std::string_view text, std::size_t start, std::s
     return {text.data() + start, size};
 }
 
+// The bytes of a word in the other order; compilers make it one
+// instruction.
+constexpr std::uint32_t swapped(std::uint32_t x) {
+    x = (x & 0x0000FFFFu) << 16 | (x & 0xFFFF0000u) >> 16;
+    return (x & 0x00FF00FFu) << 8 | (x & 0xFF00FF00u) >> 8;
+}
+
+constexpr std::uint64_t swapped(std::uint64_t x) {
+    return std::uint64_t{swapped(static_cast<std::uint32_t>(x))} << 32 |
+           swapped(static_cast<std::uint32_t>(x >> 32));
+}
+
 // Printable ASCII, the blank included, as a bracketed key or type may hold.
 constexpr bool is_printable(char c) { return c >= ' ' && c <= '~'; }
 
+// The value of a hexadecimal digit of either case as the first and as the
+// second of a pair, or'ed together into the byte; not_a_digit for any
+// other character.
+constexpr std::uint16_t not_a_digit = 0x100;
+template <unsigned shift>
+constexpr std::array<std::uint16_t, 256> pair_digits = [] {
+    std::array<std::uint16_t, 256> values{};
+    for (std::size_t c = 0; c < values.size(); ++c) {
+        const int digit = hex_values[c];
+        values[c] = digit < 0 ? not_a_digit : static_cast<std::uint16_t>(digit << shift);
+    }
+    return values;
+}();
+
+// The byte of the pair of digits at `at`, or'ed with not_a_digit when one
+// is no digit.
+[[gnu::always_inline]] inline unsigned pair_value(const char *at) {
+    return pair_digits<4>[static_cast<unsigned char>(at[0])] |
+           pair_digits<0>[static_cast<unsigned char>(at[1])];
+}
+
 // The bytes of `text`, two hexadecimal digits each, together or in groups
 // separated by blanks, into `bytes` (room for max_dump_bytes); false for
-// anything else. No bytes at all is none.
-bool read_pairs(std::string_view text, std::uint8_t *bytes, std::size_t *count) {
+// anything else. No bytes at all is none. Every line of a dump passes
+// here: one pass, the usual pair and blank taken together, and a digit
+// that is none found once at the end.
+[[gnu::always_inline]] inline bool read_pairs(std::string_view text, std::uint8_t *bytes,
+                                              std::size_t *count) {
+    // A text of any line the reader hands over has room for no more
+    // pairs than there is room for bytes; a longer one is counted.
+    if (text.size() / 2 > max_dump_bytes) {
+        std::size_t digits = 0;
+        for (const char c : text) {
+            digits += is_blank(c) ? 0 : 1;
+        }
+        if (digits / 2 > max_dump_bytes) {
+            return false;
+        }
+    }
     const char *at = text.data();
     const char *const end = at + text.size();
-    std::size_t n = 0;
-    while (at != end) {
-        if (is_blank(*at)) {
+    std::uint8_t *byte = bytes;
+    // The usual pairs and blanks; at a blank or a character that is no
+    // digit, the loop after them decides.
+    while (end - at > 2 && at[2] == ' ') {
+        const unsigned value = pair_value(at);
+        if ((value & not_a_digit) != 0) {
+            break;
+        }
+        *byte++ = static_cast<std::uint8_t>(value);
+        at += 3;
+    }
+    if (end - at == 2) {
+        const unsigned value = pair_value(at);
+        if ((value & not_a_digit) == 0) {
+            *byte++ = static_cast<std::uint8_t>(value);
+            at += 2;
+        }
+    }
+    unsigned read = 0; // not_a_digit once a character of a pair is no digit
+    while (end - at >= 2) {
+        if (is_blank(at[0])) {
             ++at;
             continue;
         }
-        if (end - at < 2 || n == max_dump_bytes) {
-            return false;
-        }
-        const int high = hex_value(at[0]);
-        const int low = hex_value(at[1]);
-        if ((high | low) < 0) {
-            return false;
-        }
-        bytes[n++] = static_cast<std::uint8_t>(high << 4 | low);
+        const unsigned value = pair_value(at);
+        read |= value;
+        *byte++ = static_cast<std::uint8_t>(value);
         at += 2;
     }
-    *count = n;
+    if ((read & not_a_digit) != 0 || (at != end && !is_blank(*at))) {
+        return false;
+    }
+    *count = static_cast<std::size_t>(byte - bytes);
     return true;
 }
 
@@ -70,84 +134,143 @@ bool is_bracketed_type(std::string_view type) {
            is_printable(type[3]);
 }
 
-// KEY TYPE BYTES, separated by blanks; the line has no blanks around it.
-dump_problem split_fields(std::string_view line, dump_line *fields, std::uint8_t *bytes,
-                          std::size_t *count) {
+// A character of a key or type of the first layout: printable, no blank.
+constexpr bool is_code_character(char c) { return static_cast<unsigned char>(c - '!') < '~' - ' '; }
+
+// KEY TYPE BYTES, separated by blanks; the line has no blanks around it,
+// so that no run of blanks reaches its end. The usual line, a key of four
+// characters and a blank, is checked as it is split.
+[[gnu::always_inline]] inline dump_problem split_fields(std::string_view line, dump_line *fields,
+                                                        std::uint8_t *bytes, std::size_t *count) {
+    fields->layout = dump_layout::fields;
     const char *const end = line.data() + line.size();
     const char *at = line.data();
-    while (at != end && !is_blank(*at)) {
-        ++at;
+    const bool usual_key = line.size() > key_length && is_blank(line[4]) &&
+                           is_code_character(line[0]) && is_code_character(line[1]) &&
+                           is_code_character(line[2]) && is_code_character(line[3]);
+    if (usual_key) {
+        at += key_length;
+    } else {
+        while (at != end && !is_blank(*at)) {
+            ++at;
+        }
     }
     fields->key = std::string_view(line.data(), static_cast<std::size_t>(at - line.data()));
-    while (at != end && is_blank(*at)) {
-        ++at;
+    if (at != end) {
+        while (is_blank(*at)) {
+            ++at;
+        }
     }
     const char *const type = at;
-    while (at != end && !is_blank(*at)) {
+    while (at != end && is_code_character(*at)) {
         ++at;
     }
+    // Any other character that is no blank is part of the type, which it
+    // makes no type.
+    bool usual_type = true;
+    if (at != end && !is_blank(*at)) {
+        usual_type = false;
+        while (at != end && !is_blank(*at)) {
+            ++at;
+        }
+    }
     fields->type = std::string_view(type, static_cast<std::size_t>(at - type));
-    while (at != end && is_blank(*at)) {
-        ++at;
+    if (at != end) {
+        while (is_blank(*at)) {
+            ++at;
+        }
     }
     fields->bytes = std::string_view(at, static_cast<std::size_t>(end - at));
     if (fields->type.empty()) {
         return dump_problem::no_layout;
     }
-    if (!is_key(fields->key)) {
+    if (!usual_key && !is_key(fields->key)) {
         return dump_problem::bad_key;
     }
-    if (!is_type_code(fields->type)) {
+    if (!usual_type || fields->type.size() > 4) {
         return dump_problem::bad_type;
     }
+    return read_pairs(fields->bytes, bytes, count) ? dump_problem::none : dump_problem::not_bytes;
+}
+
+// The bytes of a listing's line: "(bytes HH HH ...)" from `open` to the
+// line's `end`, after `start`, the value, and a blank if there is one.
+dump_problem listing_bytes(const char *start, const char *open, const char *end, dump_line *fields,
+                           std::uint8_t *bytes, std::size_t *count) {
+    constexpr std::string_view opening = "(bytes";
+    if (end - open < static_cast<std::ptrdiff_t>(opening.size() + 1) ||
+        std::memcmp(open, opening.data(), opening.size()) != 0 ||
+        (open != start && !is_blank(open[-1]))) {
+        return dump_problem::no_layout;
+    }
+    const char *inside = open + opening.size();
+    const char *close = end - 1;
+    if (inside != close) {
+        if (!is_blank(*inside)) {
+            return dump_problem::no_layout;
+        }
+        while (is_blank(*inside)) { // the ')' ends the run at the latest
+            ++inside;
+        }
+        while (close != inside && is_blank(close[-1])) {
+            --close;
+        }
+    }
+    fields->bytes = std::string_view(inside, static_cast<std::size_t>(close - inside));
     return read_pairs(fields->bytes, bytes, count) ? dump_problem::none : dump_problem::not_bytes;
 }
 
 // KEY  [TYPE]  [VALUE ](bytes HH HH ...) or KEY  [TYPE]  no data: the key
 // and type are where a listing puts them (the caller checked the brackets),
 // and the value is what the tool made of the bytes, which is not read.
-dump_problem split_listing(std::string_view line, dump_line *fields, std::uint8_t *bytes,
-                           std::size_t *count) {
+[[gnu::always_inline]] inline dump_problem split_listing(std::string_view line, dump_line *fields,
+                                                         std::uint8_t *bytes, std::size_t *count) {
     fields->layout = dump_layout::listing;
-    fields->key = std::string_view(line.data(), key_length);
-    fields->type = without_trailing_blanks(std::string_view(line.data() + 7, 4));
+    const char *const text = line.data();
+    const char *const end = text + line.size();
+    fields->key = std::string_view(text, key_length);
+    std::size_t type_length = 4;
+    while (type_length > 0 && text[7 + type_length - 1] == ' ') {
+        --type_length;
+    }
+    fields->type = std::string_view(text + 7, type_length);
     if (line.size() < 13 || !is_blank(line[12])) {
         return dump_problem::no_layout;
     }
-    std::string_view rest = part(line, 13, line.size() - 13);
-    while (is_blank(rest.front())) {
-        rest.remove_prefix(1);
+    const char *at = text + 13;
+    while (is_blank(*at)) { // the line ends in a character that is no blank
+        ++at;
     }
-    if (!is_bracketed_key(fields->key)) {
+    const bool usual_key = is_code_character(text[0]) && is_code_character(text[1]) &&
+                           is_code_character(text[2]) && is_code_character(text[3]);
+    if (!usual_key && !is_bracketed_key(fields->key)) {
         return dump_problem::bad_key;
     }
-    if (!is_bracketed_type(std::string_view(line.data() + 7, 4))) {
+    if (!is_bracketed_type(std::string_view(text + 7, 4))) {
         return dump_problem::bad_type;
     }
-    if (rest == "no data") {
+    if (std::string_view(at, static_cast<std::size_t>(end - at)) == "no data") {
         fields->no_data = true;
-        *count = 0;
         return dump_problem::none;
     }
-    // The bytes are the last parentheses; the value before them may hold
-    // any text, a ch8* key's too.
-    constexpr std::string_view opening = "(bytes";
-    std::size_t open = rest.size() - 1;
-    while (open > 0 && rest[open] != '(') {
-        --open;
-    }
-    if (rest.back() != ')' || rest.size() - open < opening.size() + 1 ||
-        !begins_with(part(rest, open, rest.size() - open), opening) ||
-        (open > 0 && !is_blank(rest[open - 1]))) {
+    if (end[-1] != ')') {
         return dump_problem::no_layout;
     }
-    const char *const inside = rest.data() + open + opening.size();
-    const char *const close = rest.data() + rest.size() - 1;
-    if (inside != close && !is_blank(*inside)) {
-        return dump_problem::no_layout;
+    // The bytes are in the last parentheses: the first, unless the value
+    // holds one (a ch8* key's may).
+    const char *first = at;
+    while (*first != '(' && first != end - 1) {
+        ++first;
     }
-    fields->bytes = trim_blanks(std::string_view(inside, static_cast<std::size_t>(close - inside)));
-    return read_pairs(fields->bytes, bytes, count) ? dump_problem::none : dump_problem::not_bytes;
+    const dump_problem problem = listing_bytes(at, first, end, fields, bytes, count);
+    if (problem == dump_problem::none) {
+        return problem;
+    }
+    const char *last = end - 1;
+    while (*last != '(' && last != first) {
+        --last;
+    }
+    return last == first ? problem : listing_bytes(at, last, end, fields, bytes, count);
 }
 
 // The arrow layout's parts, read one by one from the front of `rest`.
@@ -253,6 +376,24 @@ dump_problem split_arrow(std::string_view line, dump_line *fields, std::uint8_t 
     return fields->length == *count ? dump_problem::none : dump_problem::length_mismatch;
 }
 
+// raw_of_bytes for a key's bytes, which have room for eight whatever the
+// type's size: one load of eight, in the order the bytes are read in, and
+// the type's size of them.
+[[gnu::always_inline]] inline std::uint64_t raw_of_key_bytes(const conversion &how,
+                                                             const std::uint8_t *bytes) {
+    static_assert(max_dump_bytes >= sizeof(std::uint64_t));
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes, sizeof word);
+    if constexpr (std::endian::native == std::endian::big) {
+        word = swapped(word);
+    }
+    const unsigned unused_bits = 64 - 8 * static_cast<unsigned>(how.size);
+    if (how.least_significant_first) {
+        return word << unused_bits >> unused_bits;
+    }
+    return swapped(word) >> unused_bits;
+}
+
 // The types a dump names, each looked up once: a dump names a handful of
 // types over and over. A slot per type, found by its characters packed
 // into a number (see packed_type), in a table that is never full in
@@ -269,9 +410,19 @@ known_type known_types[known_type_slots];
 std::size_t known_type_count = 0;
 
 // A type of up to four characters, as a number no other such text and no
-// free slot has: the characters, their number and a bit of its own.
-std::uint64_t packed_type(std::string_view text) {
+// free slot has: the characters, their number and a bit of its own. When
+// `room` holds four characters from the type's first, one load reads them.
+[[gnu::always_inline]] inline std::uint64_t packed_type(std::string_view text,
+                                                        std::string_view room) {
     std::uint64_t packed = std::uint64_t{1} << 40 | std::uint64_t{text.size()} << 32;
+    if (room.data() + room.size() - text.data() >= 4) {
+        std::uint32_t word = 0;
+        std::memcpy(&word, text.data(), sizeof word);
+        if constexpr (std::endian::native == std::endian::big) {
+            word = swapped(word);
+        }
+        return packed | (word & ((std::uint64_t{1} << (8 * text.size())) - 1));
+    }
     for (std::size_t i = 0; i < text.size(); ++i) {
         packed |= std::uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
     }
@@ -298,20 +449,11 @@ const char *similar_type(std::string_view text) {
     return nullptr;
 }
 
-// What `text`, a type of up to four characters, names; *first says that
-// this is the first line of the run with it.
-const known_type &dump_type(std::string_view text, bool *first) {
-    const std::uint64_t packed = packed_type(text);
-    constexpr unsigned slot_bits = 6;
-    static_assert(known_type_slots == std::size_t{1} << slot_bits);
-    std::size_t slot = static_cast<std::size_t>((packed * 0x9E3779B97F4A7C15u) >> (64 - slot_bits));
-    while (known_types[slot].packed != packed && known_types[slot].packed != 0) {
-        slot = (slot + 1) % known_type_slots;
-    }
-    *first = false;
-    if (known_types[slot].packed == packed) {
-        return known_types[slot];
-    }
+// What `text`, a type of up to four characters in `line`, names; *first
+// says that this is the first line of the run with it.
+// A type not found in `slot`, its free slot: looked up and kept there.
+[[gnu::noinline]] const known_type &add_type(std::string_view text, std::uint64_t packed,
+                                             std::size_t slot, bool *first) {
     static known_type uncached{};
     const bool room = 4 * known_type_count < 3 * known_type_slots;
     known_type &found = room ? known_types[slot] : uncached;
@@ -324,6 +466,22 @@ const known_type &dump_type(std::string_view text, bool *first) {
         *first = true;
     }
     return found;
+}
+
+[[gnu::always_inline]] inline const known_type &dump_type(std::string_view text,
+                                                          std::string_view line, bool *first) {
+    const std::uint64_t packed = packed_type(text, line);
+    constexpr unsigned slot_bits = 6;
+    static_assert(known_type_slots == std::size_t{1} << slot_bits);
+    std::size_t slot = static_cast<std::size_t>((packed * 0x9E3779B97F4A7C15u) >> (64 - slot_bits));
+    while (known_types[slot].packed != packed && known_types[slot].packed != 0) {
+        slot = (slot + 1) % known_type_slots;
+    }
+    *first = false;
+    if (known_types[slot].packed == packed) {
+        return known_types[slot];
+    }
+    return add_type(text, packed, slot, first);
 }
 
 } // namespace
@@ -379,33 +537,56 @@ void forget_dump_types() {
     known_type_count = 0;
 }
 
-dump_problem split_dump_line(std::string_view line, dump_line *fields, std::uint8_t *bytes,
-                             std::size_t *count) {
-    *fields = dump_line{};
-    *count = 0;
+namespace {
+
+// split_dump_line, for parse_dump_key too without a call.
+[[gnu::always_inline]] inline dump_problem split_line(std::string_view line, dump_line *fields,
+                                                      std::uint8_t *bytes, std::size_t *count) {
     if (!line.empty() && (is_blank(line.front()) || is_blank(line.back()))) {
         line = trim_blanks(line);
     }
+    // Each part is set here or by the layout's reader, but for those of
+    // the arrow layout, which only it sets: a line at a time, every line of
+    // a dump passes here.
     fields->line = line;
+    fields->no_data = false;
+    fields->type_code = {};
+    fields->length = 0;
+    *count = 0;
     if (line.empty()) {
+        fields->layout = dump_layout::fields;
+        fields->key = fields->type = fields->bytes = {};
         return dump_problem::blank;
     }
     // No line of the first layout has a key of five characters or more,
     // which the brackets of the others would make.
     if (line.size() > 5 && line[0] == '[' && line[5] == ']') {
+        fields->type = fields->bytes = {};
         return split_arrow(line, fields, bytes, count);
     }
-    if (line.size() > 11 && is_blank(line[4]) && is_blank(line[5]) && line[6] == '[' &&
-        line[11] == ']') {
+    if (line.size() > 11 && line[6] == '[' && line[11] == ']' && is_blank(line[4]) &&
+        is_blank(line[5])) {
+        fields->bytes = {};
         return split_listing(line, fields, bytes, count);
     }
     return split_fields(line, fields, bytes, count);
 }
 
-dump_problem parse_dump_key(const read_options &options, std::string_view line, dump_key *key) {
+} // namespace
+
+dump_problem split_dump_line(std::string_view line, dump_line *fields, std::uint8_t *bytes,
+                             std::size_t *count) {
+    return split_line(line, fields, bytes, count);
+}
+
+namespace {
+
+// parse_dump_key, for read_dump_key too without a call.
+[[gnu::always_inline]] inline dump_problem parse_line(const read_options &options,
+                                                      std::string_view line, dump_key *key) {
     dump_line &fields = key->fields;
     key->similar_type = {};
-    const dump_problem problem = split_dump_line(line, &fields, key->bytes, &key->count);
+    const dump_problem problem = split_line(line, &fields, key->bytes, &key->count);
     if (problem != dump_problem::none) {
         return problem;
     }
@@ -414,7 +595,7 @@ dump_problem parse_dump_key(const read_options &options, std::string_view line, 
         return dump_problem::none;
     }
     bool first = false;
-    const known_type &type = dump_type(fields.type, &first);
+    const known_type &type = dump_type(fields.type, fields.line, &first);
     if (!type.numeric) {
         key->kind = fields.type == "ch8*" ? key_kind::text : key_kind::bytes;
         if (first && type.similar != nullptr) {
@@ -433,8 +614,14 @@ dump_problem parse_dump_key(const read_options &options, std::string_view line, 
     if (options.order_count != 0) {
         set_order(key->how, order_of_key(options, fields.key));
     }
-    key->raw = raw_of_bytes(key->how, key->bytes);
+    key->raw = raw_of_key_bytes(key->how, key->bytes);
     return dump_problem::none;
+}
+
+} // namespace
+
+dump_problem parse_dump_key(const read_options &options, std::string_view line, dump_key *key) {
+    return parse_line(options, line, key);
 }
 
 void put_dump_problem(const dump_key &key, dump_problem problem, const origin &from) {
@@ -501,9 +688,10 @@ void put_dump_problem(const dump_key &key, dump_problem problem, const origin &f
 
 dump_problem read_dump_key(const read_options &options, std::string_view line, const origin &from,
                            dump_key *key) {
-    const dump_problem problem = parse_dump_key(options, line, key);
-    put_dump_problem(*key, problem, from);
-    if (problem == dump_problem::none && !key->similar_type.empty()) {
+    const dump_problem problem = parse_line(options, line, key);
+    if (problem != dump_problem::none) {
+        put_dump_problem(*key, problem, from);
+    } else if (!key->similar_type.empty()) {
         begin_quoted_message(from, key->fields.type, true);
         std::fprintf(stderr,
                      "no such type, so its keys are shown as bytes; did you mean %.*s? "

@@ -85,19 +85,24 @@ void start_reading(line_reader &reader, int fd);
 
 // Reads the next line into *line, which stays valid until the next call.
 // Flushes `out`, then standard error, before a read from `fd` that would
-// wait. next_line takes a line that lies in the block read, with no blank
-// at either end, by itself; next_line_in_full takes every line.
+// wait. next_line takes a line that lies in the block read by itself, the
+// blanks around it dropped (those of a pasted dump's lines);
+// next_line_in_full takes every line.
 line_status next_line_in_full(line_reader &reader, output &out, std::string_view *line);
-inline line_status next_line(line_reader &reader, output &out, std::string_view *line) {
+[[gnu::always_inline]] inline line_status next_line(line_reader &reader, output &out,
+                                                    std::string_view *line) {
     const char *const from = reader.block + reader.start;
     const std::size_t available = reader.end - reader.start;
     const auto *const newline = static_cast<const char *>(std::memchr(from, '\n', available));
-    if (newline != nullptr && newline != from && !is_blank(*from) && !is_blank(newline[-1]) &&
+    if (newline != nullptr && newline != from &&
         static_cast<std::size_t>(newline - from) <= line_capacity) {
         const auto length = static_cast<std::size_t>(newline - from);
         reader.start += length + 1;
         ++reader.line_number;
         *line = std::string_view(from, length);
+        if (is_blank(*from) || is_blank(newline[-1])) {
+            *line = trim_blanks(*line);
+        }
         return line_status::line;
     }
     return next_line_in_full(reader, out, line);

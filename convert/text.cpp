@@ -43,16 +43,6 @@ constexpr char upper_digits[] = "0123456789ABCDEF";
 
 } // namespace
 
-std::string_view trim_blanks(std::string_view text) {
-    while (!text.empty() && is_blank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && is_blank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
 bool parse_hex_number(std::string_view text, std::size_t max_digits, std::uint64_t *number) {
     if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
         text.remove_prefix(2);

@@ -5,7 +5,7 @@
 # never left out.
 #
 #   cmake -DSOURCE=<dir> -DWORK_DIR=<dir> -DSETTINGS=<a;b> -DEXPECTED=<test;...>
-#         -P skipped_without_python.cmake
+#         [-DCONFIG=<config>] -P skipped_without_python.cmake
 
 file(REMOVE_RECURSE "${WORK_DIR}")
 execute_process(
@@ -14,7 +14,11 @@ execute_process(
           -DSMC_FORMAT_QUICK_START_TEST=OFF -DSMC_FORMAT_SWIFT_SPEED=OFF
   OUTPUT_VARIABLE configure_log COMMAND_ERROR_IS_FATAL ANY)
 list(JOIN EXPECTED "|" names)
-execute_process(COMMAND "${CMAKE_CTEST_COMMAND}" --test-dir "${WORK_DIR}" -R "^(${names})$"
+set(config_args "")
+if(CONFIG)
+  set(config_args -C "${CONFIG}")
+endif()
+execute_process(COMMAND "${CMAKE_CTEST_COMMAND}" --test-dir "${WORK_DIR}" ${config_args} -R "^(${names})$"
                 OUTPUT_VARIABLE log RESULT_VARIABLE status)
 set(problems "")
 foreach(name IN LISTS EXPECTED)
@@ -22,7 +26,6 @@ foreach(name IN LISTS EXPECTED)
     string(APPEND problems "  ${name} is not reported as skipped\n")
   endif()
 endforeach()
-list(LENGTH EXPECTED count)
 if(NOT log MATCHES "The following tests did not run:")
   string(APPEND problems "  the summary does not list the tests that did not run\n")
 endif()

@@ -11,6 +11,9 @@
 # seven or eight significant digits.
 # dump: dump lines, 60% flt and the rest sp78, fpe2, ui8, ui16, ui32,
 # si16, flag and ioft, with random bytes.
+# dump_listing: the same keys as dump, as key-listing tools print them:
+# "  KEY  [TYPE]  (bytes HH HH ...)", the flt lines with a value before
+# the bytes as those tools print one.
 # decimal: as people write them: 70% are k/256 written out exactly (up to
 # eight decimals), 10% are ties (2k+1)/512 that round to even, 20% have one
 # to six decimals and need rounding; all in sp78's range.
@@ -86,7 +89,7 @@ function(write_budget_lines kind count file)
     budget_next_random(r)
     if(kind STREQUAL "flt_raw")
       budget_flt_bits(text)
-    elseif(kind STREQUAL "dump")
+    elseif(kind MATCHES "^dump")
       math(EXPR choice "${r} % 20")
       math(EXPR key_digit "${r} % 10")
       if(choice LESS 12)
@@ -97,7 +100,9 @@ function(write_budget_lines kind count file)
         string(SUBSTRING "${bits}" 2 2 b2)
         string(SUBSTRING "${bits}" 4 2 b1)
         string(SUBSTRING "${bits}" 6 2 b0)
-        set(text "T${key_digit}0P ${type} ${b0} ${b1} ${b2} ${b3}")
+        set(key "T${key_digit}0P")
+        set(bytes "${b0} ${b1} ${b2} ${b3}")
+        set(value "${r} ")
       else()
         # Each type's code, with _ for a blank, and size.
         set(types sp78 2 fpe2 2 ui8_ 1 ui16 2 ui32 4 si16 2 flag 1 ioft 8)
@@ -107,7 +112,13 @@ function(write_budget_lines kind count file)
         list(GET types ${which_size} size)
         string(REPLACE "_" " " type "${type}")
         budget_random_bytes(${size} bytes)
-        set(text "F${key_digit}Ac ${type} ${bytes}")
+        set(key "F${key_digit}Ac")
+        set(value "")
+      endif()
+      if(kind STREQUAL "dump_listing")
+        set(text "  ${key}  [${type}]  ${value}(bytes ${bytes})")
+      else()
+        set(text "${key} ${type} ${bytes}")
       endif()
     elseif(kind STREQUAL "raw")
       set(text "")

@@ -7,16 +7,18 @@
 # flt decodes sensor-like floats and encodes the decimals it printed for
 # them; read converts a dump that is 60% flt, printed as FORMAT (text when
 # not given: json, csv or prometheus, whose headers are not counted as
-# lines). Instruction counts repeat exactly, so this catches a slower
-# conversion or input and output path without timing anything. Release
+# lines); read_listing reads the same dump in the layout that key-listing
+# tools print, as text. Instruction counts repeat exactly, so this catches
+# a slower conversion or input and output path without timing anything. Release
 # and RelWithDebInfo (-O3, -O2) are held to it; MinSizeRel's -Os gives up
 # speed for size (some 607 and 921 instructions with g++ 12), so for it, and
 # for any other CONFIG, the test says it is skipped.
 #
-#   cmake -DVALGRIND=<path> -DPROGRAM=<smc_convert> -DOPERATION=<decode|encode|read>
-#         [-DTYPE=<sp78|flt>] [-DFORMAT=<text|json|csv|prometheus>]
-#         -DBUDGET=<instructions per value> -DCONFIG=<build type>
-#         -DWORK_DIR=<dir> [-DLINES=<n>] -P convert_budget.cmake
+#   cmake -DVALGRIND=<path> -DPROGRAM=<smc_convert>
+#         -DOPERATION=<decode|encode|read|read_listing> [-DTYPE=<sp78|flt>]
+#         [-DFORMAT=<text|json|csv|prometheus>] -DBUDGET=<instructions per value>
+#         [-DRATIO=<percent of read's instructions, for read_listing>]
+#         -DCONFIG=<build type> -DWORK_DIR=<dir> [-DLINES=<n>] -P convert_budget.cmake
 
 if(NOT TYPE OR TYPE STREQUAL "-")
   set(TYPE sp78)
@@ -49,6 +51,14 @@ if(OPERATION STREQUAL "read")
     set(header_lines 2)
   endif()
   write_budget_lines(dump ${LINES} "${input}")
+elseif(OPERATION STREQUAL "read_listing")
+  # The same dump in the layout key-listing tools print, against it in the
+  # first layout: at most RATIO percent of its instructions a line.
+  set(arguments read)
+  set(TYPE "a dump in the listing layout")
+  write_budget_lines(dump_listing ${LINES} "${input}")
+  set(fields_input "${WORK_DIR}/fields.txt")
+  write_budget_lines(dump ${LINES} "${fields_input}")
 elseif(OPERATION STREQUAL "decode" AND TYPE STREQUAL "sp78")
   write_budget_lines(raw ${LINES} "${input}")
 elseif(OPERATION STREQUAL "encode" AND TYPE STREQUAL "sp78")
@@ -94,4 +104,15 @@ message(STATUS "smc_convert ${OPERATION} ${TYPE}: ${full_count} instructions for
 if(per_value_hundredths GREATER "${BUDGET}00")
   message(FATAL_ERROR "smc_convert ${OPERATION} ${TYPE} spends ${per_value_text} instructions a "
                       "value, over the budget of ${BUDGET}")
+endif()
+if(fields_input)
+  count_instructions("${fields_input}" ${LINES} fields_count)
+  per_value(fields_hundredths fields_text ${fields_count} ${empty_count} ${LINES})
+  math(EXPR percent "${per_value_hundredths} * 100 / ${fields_hundredths}")
+  message(STATUS "the same dump as KEY TYPE BYTES: ${fields_text} a line; the listing layout "
+                 "takes ${percent}% of that, at most ${RATIO}%")
+  if(percent GREATER RATIO)
+    message(FATAL_ERROR "smc_convert read spends ${percent}% of the instructions a line of "
+                        "KEY TYPE BYTES on the listing layout, over ${RATIO}%")
+  endif()
 endif()
