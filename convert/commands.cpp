@@ -329,9 +329,8 @@ constexpr option<conversion> encode_options[] = {
     {"--clamp", {}, take_clamp},
 };
 
-// decode [--bytes] [--order msb|lsb] TYPE RAW... and encode [--bytes]
-// [--order msb|lsb] [--clamp] TYPE VALUE...; `arguments` start after the
-// command's name.
+} // namespace
+
 int run_conversion(std::string_view command, int count, char **arguments) {
     const bool encoding = command == "encode";
     conversion how{};
@@ -377,6 +376,8 @@ int run_conversion(std::string_view command, int count, char **arguments) {
     }
     return convert_arguments(how, convert, values);
 }
+
+namespace {
 
 // What read's options set: how keys are read, what they are printed as,
 // and where.

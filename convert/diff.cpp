@@ -50,8 +50,8 @@ struct key_slot {
     long new_line;
 };
 
-// What one diff keeps, grown with realloc as OLD is read: a dump of
-// 100,000 keys needs a few MiB.
+// What one diff keeps, grown with realloc as OLD is read: about 100 bytes
+// a key, some 10 MiB for a dump of 100,000 keys.
 struct diff_state {
     char *kept_text;
     std::size_t kept_size;
@@ -73,7 +73,7 @@ void release(diff_state &state) {
 
 int out_of_memory() {
     begin_message(origin{0});
-    std::fputs("out of memory for the keys of OLD\n", stderr);
+    std::fputs("out of memory for the keys of the dumps\n", stderr);
     return status_usage;
 }
 

@@ -12,7 +12,8 @@ import (
 
 // The package against plain C loops over the same library functions and
 // values (go test -bench . -benchtime 10000000x): BenchmarkCgoCall is what a
-// call into C costs, the C... benchmarks what the C function costs a value.
+// call into C costs, BenchmarkCgoCallSameShape one with a decode's arguments
+// and results, the C... benchmarks what the C function costs a value.
 
 // benchValues are 1,024 distinct values of typ as the SMC delivers them.
 func benchValues(typ smcformat.Type) []byte {
@@ -44,6 +45,14 @@ func benchCDecode(b *testing.B, typ smcformat.Type) {
 func BenchmarkCgoCall(b *testing.B) {
 	for i := 0; i < b.N; i++ {
 		cref.Nothing()
+	}
+}
+
+// A call that does nothing with the arguments and results of a decode.
+func BenchmarkCgoCallSameShape(b *testing.B) {
+	for i := 0; i < b.N; i++ {
+		v, _ := cref.SameShape(uint32(smcformat.SP78), 0, uint64(i), 2)
+		sink += v
 	}
 }
 

@@ -15,7 +15,7 @@ go test -c -o "$work/smcformat.test" .
 
 benchmarks=("$@")
 if [ ${#benchmarks[@]} -eq 0 ]; then
-  benchmarks=(CgoCall DecodeSP78 CDecodeSP78 DecodeFLT CDecodeFLT DecodeIOFT CDecodeIOFT SP78ToCelsius
+  benchmarks=(CgoCall CgoCallSameShape DecodeSP78 CDecodeSP78 DecodeFLT CDecodeFLT DecodeIOFT CDecodeIOFT SP78ToCelsius
     CSP78ToCelsius EncodeSP78 DecodeMany CDecodeMany CDecodeLoop)
 fi
 n=102400

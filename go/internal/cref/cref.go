@@ -3,12 +3,14 @@
 // Package cref calls the smc_format C library directly, each function with
 // the library's own arguments and no bridge between, so that the tests can
 // hold the package's answers against the library's and the benchmarks can
-// time plain C loops. It compiles none of the library: the smcformat
-// package, which every program using this one links too, brings it.
+// time plain C loops, compiled at -O3 as the library is. It compiles none of
+// the library: the smcformat package, which every program using this one
+// links too, brings it.
 package cref
 
 /*
 #cgo CPPFLAGS: -I${SRCDIR}/../../../smc
+#cgo CFLAGS: -O3
 #include <stdlib.h>
 #include "loops.h"
 */
@@ -126,6 +128,13 @@ func FPE2ToRPM(raw uint16) float32     { return float32(C.smc_fpe2_to_rpm(C.uint
 
 // Nothing is a call into C that does nothing: what a cgo call costs.
 func Nothing() { C.cref_nothing() }
+
+// SameShape is a call into C of the shape of the package's decode, four
+// arguments and a result of two values, that does nothing.
+func SameShape(t, order uint32, packed uint64, size int) (float64, int) {
+	p := C.cref_same_shape(C.uint32_t(t), C.uint32_t(order), C.uint64_t(packed), C.size_t(size))
+	return float64(p.value), int(p.result)
+}
 
 // DecodeLoop decodes the values of size bytes in b in turn, count values in
 // all, in a plain C loop calling smc_value_decode_ordered; it returns their

@@ -19,6 +19,14 @@ void cref_encode_each(smc_value_type type, smc_byte_order order, const double *v
 
 void cref_nothing(void) {}
 
+cref_pair cref_same_shape(uint32_t type, uint32_t order, uint64_t bytes, size_t size) {
+    (void)type;
+    (void)order;
+    (void)bytes;
+    cref_pair pair = {0, (int)size};
+    return pair;
+}
+
 double cref_decode_loop(smc_value_type type, smc_byte_order order, const uint8_t *bytes,
                         size_t size, size_t distinct, size_t count) {
     double sum = 0;

@@ -1,0 +1,326 @@
+// SPDX-License-Identifier: MIT
+// The page runs smc_convert itself, compiled to WebAssembly: the pasted
+// dump is its standard input, and the table, the problems and the
+// converter's answers are what it prints. Nothing is converted here.
+'use strict';
+
+const encoder = new TextEncoder();
+const decoder = new TextDecoder();
+
+// The module's bytes: fetched beside the page, or, opened from a file
+// (where a page may not fetch), from smc_convert.wasm.js, which holds them
+// as hexadecimal digits.
+async function moduleBytes() {
+    if (location.protocol !== 'file:') {
+        const response = await fetch('smc_convert.wasm');
+        if (!response.ok) {
+            throw new Error(`smc_convert.wasm: ${response.status} ${response.statusText}`);
+        }
+        return new Uint8Array(await response.arrayBuffer());
+    }
+    await new Promise((resolve, reject) => {
+        const script = document.createElement('script');
+        script.src = 'smc_convert.wasm.js';
+        script.onload = resolve;
+        script.onerror = () => reject(new Error('smc_convert.wasm.js could not be loaded'));
+        document.head.append(script);
+    });
+    const digits = globalThis.smcConvertModule;
+    const bytes = new Uint8Array(digits.length / 2);
+    for (let i = 0; i < bytes.length; ++i) {
+        bytes[i] = parseInt(digits.substr(2 * i, 2), 16);
+    }
+    return bytes;
+}
+
+// smc_convert with the little of WASI it uses: standard input from a
+// string, standard output and error collected, and fstat telling that
+// standard input is a file, so that the program reads it to its end
+// without waiting. Every other call fails with ENOSYS.
+function startProgram(module) {
+    const success = 0;
+    const badDescriptor = 8;
+    const notSupported = 52;
+    const regularFile = 4;
+    const characterDevice = 2;
+    let instance;
+    let input = new Uint8Array(0);
+    let inputAt = 0;
+    let written = [[], [], []];
+
+    const memoryView = () => new DataView(instance.exports.memory.buffer);
+    const wasi = {
+        fd_write(fd, vectors, count, writtenAt) {
+            if (fd !== 1 && fd !== 2) {
+                return badDescriptor;
+            }
+            const view = memoryView();
+            let total = 0;
+            for (let i = 0; i < count; ++i) {
+                const start = view.getUint32(vectors + 8 * i, true);
+                const length = view.getUint32(vectors + 8 * i + 4, true);
+                written[fd].push(new Uint8Array(view.buffer, start, length).slice());
+                total += length;
+            }
+            view.setUint32(writtenAt, total, true);
+            return success;
+        },
+        fd_read(fd, vectors, count, readAt) {
+            if (fd !== 0) {
+                return badDescriptor;
+            }
+            const view = memoryView();
+            let total = 0;
+            for (let i = 0; i < count && inputAt < input.length; ++i) {
+                const start = view.getUint32(vectors + 8 * i, true);
+                const length = view.getUint32(vectors + 8 * i + 4, true);
+                const part = input.subarray(inputAt, inputAt + length);
+                new Uint8Array(view.buffer, start, part.length).set(part);
+                inputAt += part.length;
+                total += part.length;
+            }
+            view.setUint32(readAt, total, true);
+            return success;
+        },
+        fd_filestat_get(fd, statAt) {
+            if (fd > 2) {
+                return badDescriptor;
+            }
+            const view = memoryView();
+            new Uint8Array(view.buffer, statAt, 64).fill(0);
+            view.setBigUint64(statAt, 1n, true); // device
+            view.setBigUint64(statAt + 8, BigInt(fd + 1), true); // inode: each its own
+            view.setUint8(statAt + 16, fd === 0 ? regularFile : characterDevice);
+            view.setBigUint64(statAt + 24, 1n, true); // links
+            view.setBigUint64(statAt + 32, BigInt(fd === 0 ? input.length : 0), true);
+            return success;
+        },
+        fd_close: () => success,
+    };
+    const imports = {
+        wasi_snapshot_preview1: new Proxy(wasi, {
+            get: (calls, name) => calls[name] ?? (() => notSupported),
+        }),
+    };
+    const instantiate = () => {
+        instance = new WebAssembly.Instance(module, imports);
+        instance.exports._initialize();
+    };
+    instantiate();
+
+    const text = (fd) => {
+        const parts = written[fd];
+        const all = new Uint8Array(parts.reduce((sum, part) => sum + part.length, 0));
+        let at = 0;
+        for (const part of parts) {
+            all.set(part, at);
+            at += part.length;
+        }
+        return decoder.decode(all);
+    };
+
+    // Runs smc_convert with `args` (its name first) and `stdin`; returns
+    // its exit status, standard output and standard error.
+    const run = (args, stdin = '') => {
+        const exports = instance.exports;
+        const capacity = exports.argument_capacity();
+        const argumentBytes = encoder.encode(args.map((arg) => arg + '\0').join(''));
+        if (argumentBytes.length > capacity) {
+            return {status: 2, output: '', errors: 'smc_convert: too many arguments for the page\n'};
+        }
+        new Uint8Array(exports.memory.buffer, exports.argument_text(), capacity)
+            .fill(0)
+            .set(argumentBytes);
+        input = encoder.encode(stdin);
+        inputAt = 0;
+        written = [[], [], []];
+        let status;
+        try {
+            status = exports.run(args.length);
+        } catch (error) {
+            // The program ended in a trap: its state is gone, so start afresh.
+            instantiate();
+            written[2].push(encoder.encode(`smc_convert: stopped: ${error.message}\n`));
+            status = 2;
+        }
+        return {status, output: text(1), errors: text(2)};
+    };
+    // The library's own functions, for the list of types.
+    run.exports = () => instance.exports;
+    return run;
+}
+
+// Lines of output, without the last line end.
+const linesOf = (text) => (text === '' ? [] : text.replace(/\n$/, '').split('\n'));
+
+// A message without the program's name in front, as the page shows it.
+const withoutProgram = (line) => line.replace(/^smc_convert: /, '');
+
+// The byte order each key was given on the page, for read's --order.
+const keyOrders = new Map();
+
+// Text as HTML, for text and attribute values alike.
+const htmlEntities = {'&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&#39;'};
+const asHtml = (text) => text.replace(/[&<>"']/g, (c) => htmlEntities[c]);
+
+// One key's row, from read's text line "KEY  TYPE  VALUE" and its --json
+// line. The rows are written as HTML, which a browser takes in faster than
+// as elements made one by one.
+function keyRow(line, record) {
+    const key = asHtml(line.slice(0, 4));
+    const cells = [key, asHtml(line.slice(6, 10).trimEnd()), asHtml(line.slice(12)),
+        record.bytes.toLowerCase().replace(/(..)(?!$)/g, '$1 ')];
+    // A numeric key's order: a button that turns it to the other one (a
+    // button, not a list to choose from, keeps a long table quick to lay
+    // out). A key of one byte has no order to choose, and one with a blank
+    // in it none that --order could name.
+    let order = record.order ?? '';
+    if (record.order && record.bytes.length > 2 && !/ /.test(line.slice(0, 4))) {
+        const other = record.order === 'msb' ? 'lsb' : 'msb';
+        order = `<button type="button" data-key="${key}" data-other="${other}" ` +
+            `aria-label="Byte order of ${key}: ${record.order} first; press to read it ` +
+            `${other} first">${record.order}</button>`;
+    }
+    return `<tr role="row"><td role="cell">${cells.join('</td><td role="cell">')}</td>` +
+        `<td role="cell">${order}</td></tr>`;
+}
+
+function problemItem(line) {
+    const item = document.createElement('li');
+    const message = withoutProgram(line);
+    const warning = /^warning: /.test(message);
+    const numbered = /^(?:warning: )?line (\d+): (.*)$/.exec(message);
+    if (warning) {
+        item.className = 'warning';
+    }
+    if (numbered) {
+        item.dataset.line = numbered[1];
+        item.textContent = `Line ${numbered[1]}: ${warning ? 'warning: ' : ''}${numbered[2]}`;
+    } else {
+        item.textContent = message;
+    }
+    return item;
+}
+
+function showDump(run) {
+    const dump = document.getElementById('dump').value;
+    const orderArgs = [];
+    for (const [key, order] of keyOrders) {
+        orderArgs.push('--order', `${key}=${order}`);
+    }
+    const text = run(['smc_convert', 'read', '--keep-going', ...orderArgs], dump);
+    const json = run(['smc_convert', 'read', '--keep-going', '--json', ...orderArgs], dump);
+    const lines = linesOf(text.output);
+    const records = linesOf(json.output);
+    document.querySelector('#keys tbody').innerHTML =
+        lines.map((line, i) => keyRow(line, JSON.parse(records[i]))).join('');
+    document.getElementById('keys-caption').textContent =
+        lines.length === 1 ? '1 key' : `${lines.length === 0 ? 'No' : lines.length} keys`;
+
+    const problems = document.getElementById('problems');
+    const messages = linesOf(text.errors).filter((line) => !/^Try '/.test(line));
+    problems.replaceChildren(...messages.map(problemItem));
+    document.getElementById('problems-area').hidden = messages.length === 0;
+}
+
+function setUpConverter(run) {
+    const type = document.getElementById('type');
+    const types = document.getElementById('types');
+    const order = document.getElementById('order');
+    const bytes = document.getElementById('bytes');
+    const value = document.getElementById('value');
+    const clamp = document.getElementById('clamp');
+    const message = document.getElementById('converter-message');
+    const orderOfType = document.getElementById('order-of-type');
+    const orderWords = {1: 'msb', 2: 'lsb'};
+
+    // The types as the library lists them, with each one's own order.
+    const orderOf = new Map();
+    const exports = run.exports();
+    const memory = () => new Uint8Array(exports.memory.buffer);
+    for (let index = 0; ; ++index) {
+        const code = exports.smc_value_type_at(index);
+        if (code === 0) {
+            break;
+        }
+        const at = exports.smc_value_type_code(code);
+        const name = decoder.decode(memory().subarray(at, at + 4)).trimEnd();
+        orderOf.set(name, orderWords[exports.smc_value_type_byte_order(code)]);
+        types.append(new Option(name, name));
+    }
+    type.disabled = false;
+
+    let last = 'decode';
+    const convert = (direction) => {
+        last = direction;
+        const from = direction === 'decode' ? bytes : value;
+        const to = direction === 'decode' ? value : bytes;
+        const own = orderOf.get(type.value.trimEnd());
+        orderOfType.textContent = own ? `The type's own (${own})` : "The type's own";
+        if (from.value.trim() === '') {
+            message.textContent = '';
+            message.className = '';
+            return;
+        }
+        const args = ['smc_convert', direction, '--bytes'];
+        if (order.value !== '') {
+            args.push('--order', order.value);
+        }
+        if (direction === 'encode' && clamp.checked) {
+            args.push('--clamp');
+        }
+        args.push('--', type.value, from.value);
+        const result = run(args);
+        const messages = linesOf(result.errors).filter((line) => !/^Try '/.test(line));
+        // Nothing is left in the other field that would pass for the answer.
+        to.value = result.status === 0 ? result.output.trimEnd() : '';
+        message.textContent = messages.map(withoutProgram).join('\n');
+        message.className = result.status === 0 ? '' : 'problem';
+        from.setAttribute('aria-invalid', result.status === 0 ? 'false' : 'true');
+        to.removeAttribute('aria-invalid');
+    };
+    bytes.addEventListener('input', () => convert('decode'));
+    value.addEventListener('input', () => convert('encode'));
+    type.addEventListener('input', () => convert(last));
+    for (const choice of [order, clamp]) {
+        choice.addEventListener('change', () => convert(last));
+    }
+    document.getElementById('converter').addEventListener('submit', (event) => {
+        event.preventDefault();
+        convert(last);
+    });
+    convert(last);
+}
+
+async function start() {
+    const status = document.getElementById('status');
+    try {
+        const module = await WebAssembly.compile(await moduleBytes());
+        const run = startProgram(module);
+        setUpConverter(run);
+
+        const dump = document.getElementById('dump');
+        dump.addEventListener('input', () => showDump(run));
+        // A key's new order redraws the table; the focus stays on the row.
+        const keys = document.querySelector('#keys tbody');
+        keys.addEventListener('click', (event) => {
+            const choice = event.target.closest('button');
+            if (choice === null) {
+                return;
+            }
+            const row = [...keys.rows].indexOf(choice.closest('tr'));
+            keyOrders.set(choice.dataset.key, choice.dataset.other);
+            showDump(run);
+            keys.rows[row]?.querySelector('button')?.focus();
+        });
+        dump.disabled = false;
+        showDump(run);
+        status.textContent = '';
+        status.hidden = true;
+        document.body.dataset.ready = 'true';
+    } catch (error) {
+        status.textContent = `The converter could not start: ${error.message}`;
+    }
+}
+
+start();

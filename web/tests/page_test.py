@@ -1,0 +1,383 @@
+# SPDX-License-Identifier: MIT
+"""The web page in headless Chromium, driven through Selenium, served from
+127.0.0.1: what it shows must be what smc_convert prints on the command
+line. Prints "skipped: ..." and succeeds where Selenium, Chromium or its
+driver is missing.
+
+page_test.py --site DIR --cli SMC_CONVERT --inputs DIR [--screenshot PNG]
+"""
+
+import argparse
+import functools
+import http.server
+import json
+import os
+import shutil
+import subprocess
+import sys
+import threading
+import unittest
+
+try:
+    from selenium import webdriver
+    from selenium.webdriver.chrome.service import Service
+    from selenium.webdriver.common.by import By
+    from selenium.webdriver.common.keys import Keys
+    from selenium.webdriver.support.ui import WebDriverWait
+except ImportError:
+    webdriver = None
+
+ARGS = None
+
+
+def cli(*args, stdin=""):
+    """smc_convert's exit status, output and messages."""
+    done = subprocess.run([ARGS.cli, *args], input=stdin.encode(), capture_output=True, check=False)
+    return done.returncode, done.stdout.decode(), done.stderr.decode()
+
+
+def text_rows(output):
+    """read's lines as [key, type, value]: KEY and TYPE four characters
+    each (TYPE padded), two blanks apart."""
+    return [[line[:4], line[6:10].rstrip(), line[12:]] for line in output.splitlines()]
+
+
+def messages(errors):
+    """The messages as the page shows them: without the program's name,
+    without the pointer to --help."""
+    return [line.removeprefix("smc_convert: ") for line in errors.splitlines()
+            if not line.startswith("Try '")]
+
+
+def read_input(name):
+    with open(os.path.join(ARGS.inputs, name), encoding="utf-8") as file:
+        return file.read()
+
+
+class Site:
+    """The site folder served on 127.0.0.1, on a port of its own."""
+
+    def __init__(self, folder):
+        handler = functools.partial(Quiet, directory=folder)
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.url = f"http://127.0.0.1:{self.server.server_port}/index.html"
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+
+    def close(self):
+        self.server.shutdown()
+        self.server.server_close()
+
+
+class Quiet(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+def start_browser():
+    options = webdriver.ChromeOptions()
+    options.binary_location = shutil.which("chromium")
+    for argument in ("--headless=new", "--no-sandbox", "--disable-gpu",
+                     "--disable-dev-shm-usage", "--window-size=1280,900",
+                     "--allow-file-access-from-files"):
+        options.add_argument(argument)
+    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+    return webdriver.Chrome(options=options,
+                            service=Service(executable_path=shutil.which("chromedriver")))
+
+
+class PageTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.site = Site(ARGS.site)
+        cls.browser = start_browser()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.quit()
+        cls.site.close()
+
+    def setUp(self):
+        self.open(self.site.url)
+
+    def tearDown(self):
+        # Whatever a test did, the console shows no error.
+        errors = [entry for entry in self.browser.get_log("browser") if entry["level"] == "SEVERE"]
+        self.assertEqual(errors, [])
+
+    def open(self, url):
+        self.browser.get(url)
+        WebDriverWait(self.browser, 10).until(
+            lambda browser: browser.execute_script("return document.body.dataset.ready"))
+
+    def element(self, selector):
+        return self.browser.find_element(By.CSS_SELECTOR, selector)
+
+    def paste(self, text):
+        """Puts `text` into #dump as a paste does: one change of its value."""
+        self.browser.execute_script(
+            "const dump = document.getElementById('dump');"
+            "dump.value = arguments[0];"
+            "dump.dispatchEvent(new InputEvent('input', {inputType: 'insertFromPaste'}));", text)
+
+    def table(self):
+        """The table's rows: key, type, value, bytes, and the byte order
+        chosen or ''."""
+        return self.browser.execute_script(
+            "return [...document.querySelectorAll('#keys tbody tr')].map((row) => {"
+            "  return [...row.cells].map((cell) => cell.textContent);"
+            "});")
+
+    def problems(self):
+        return self.browser.execute_script(
+            "return [...document.querySelectorAll('#problems > *')]"
+            ".map((item) => [item.dataset.line ?? '', item.textContent]);")
+
+    def expected_table(self, dump, *options):
+        """The rows read prints, with the bytes and order --json gives."""
+        _, output, _ = cli("read", "--keep-going", *options, stdin=dump)
+        _, json_output, _ = cli("read", "--keep-going", "--json", *options, stdin=dump)
+        rows = text_rows(output)
+        records = [json.loads(line) for line in json_output.splitlines()]
+        self.assertEqual(len(rows), len(records))
+        for row, record in zip(rows, records):
+            digits = record["bytes"].lower()
+            row.append(" ".join(digits[i:i + 2] for i in range(0, len(digits), 2)))
+            row.append(record.get("order", ""))
+        return rows
+
+    def test_each_layout_shows_the_rows_read_prints(self):
+        posted = read_input("dump_posted.txt").splitlines(keepends=True)
+        dumps = {
+            "fields": read_input("dump_mixed.txt"),
+            "listing": "".join(line for line in posted if line.startswith("  ")),
+            "arrow": "".join(line for line in posted if line.startswith("[")),
+            "all three": "".join(posted),
+        }
+        for layout, dump in dumps.items():
+            with self.subTest(layout=layout):
+                self.paste(dump)
+                expected = self.expected_table(dump)
+                self.assertGreater(len(expected), 3)
+                self.assertEqual(self.table(), expected)
+
+    def test_bad_lines_are_listed_by_number_and_the_rest_shown(self):
+        dump = read_input("dump_bad_lines.txt")
+        self.paste(dump)
+        status, _, errors = cli("read", "--keep-going", stdin=dump)
+        self.assertEqual(status, 2)
+        expected = []
+        for message in messages(errors):
+            number, reason = message.removeprefix("line ").split(": ", 1)
+            expected.append([number, f"Line {number}: {reason}"])
+        self.assertEqual(self.problems(), expected)
+        self.assertIn("3", [number for number, _ in self.problems()])
+        self.assertEqual(self.table(), self.expected_table(dump))
+        self.assertTrue(self.element("#problems-area").is_displayed())
+        # Mended, the dump has no problem left.
+        self.paste("TC0P  sp78  3a 80\n")
+        self.assertEqual(self.problems(), [])
+        self.assertFalse(self.element("#problems-area").is_displayed())
+        # A warning is listed as such, and its key shown.
+        typo = "TC0P  SP78  3a 80\n"
+        self.paste(typo)
+        _, _, errors = cli("read", "--keep-going", stdin=typo)
+        [warning] = messages(errors)
+        self.assertEqual(self.problems(),
+                         [["1", "Line 1: warning: " + warning.removeprefix("warning: line 1: ")]])
+        self.assertEqual(self.element("#problems li").get_attribute("class"), "warning")
+        self.assertEqual(self.table(), self.expected_table(typo))
+
+    def test_typed_dump_updates_as_it_changes(self):
+        dump = self.element("#dump")
+        dump.send_keys("TC0P  sp78  3a 8")
+        self.assertEqual([number for number, _ in self.problems()], ["1"])
+        dump.send_keys("0")
+        self.assertEqual(self.table(), self.expected_table("TC0P  sp78  3a 80\n"))
+        self.assertEqual(self.problems(), [])
+
+    def test_byte_order_per_key(self):
+        dump = ("B0AV  ui16  cf 2f\nB0RM  ui16  0f a0\nB0AV  ui16  01 00\nRVer  ch8*  31 2e 30\n"
+                "BNum  ui8   2a\n[FS! ] type [ui16] 75693136 len [ 2] attr [90] -> cf2f\n")
+        self.paste(dump)
+        self.assertEqual(self.table(), self.expected_table(dump))
+        order = self.browser.find_elements(By.CSS_SELECTOR, "#keys tbody button")
+        # None for ch8*, a single byte, or a key --order cannot name.
+        self.assertEqual(len(order), 3)
+        order[0].send_keys(Keys.ENTER)
+        self.assertEqual(self.table(), self.expected_table(dump, "--order", "B0AV=lsb"))
+        # The focus stays where the choice was made, for the keyboard.
+        active = self.browser.switch_to.active_element
+        self.assertEqual(active.get_attribute("data-key"), "B0AV")
+        # The order is the key's, and stays with it as the dump changes.
+        self.paste(dump + "B0AV  ui16  ff 00\n")
+        self.assertEqual(self.table(),
+                         self.expected_table(dump + "B0AV  ui16  ff 00\n", "--order", "B0AV=lsb"))
+
+    def convert_on_page(self, field, type_code, text, order="", clamp=False):
+        self.browser.execute_script(
+            "for (const [id, value] of [['type', arguments[0]], ['bytes', ''], ['value', '']]) {"
+            "  document.getElementById(id).value = value; }"
+            "document.getElementById('order').value = arguments[1];"
+            "document.getElementById('clamp').checked = arguments[2];", type_code, order, clamp)
+        box = self.element("#" + field)
+        box.send_keys(text)
+        other = "value" if field == "bytes" else "bytes"
+        return (self.element("#" + other).get_attribute("value"),
+                self.element("#converter-message").text)
+
+    def test_converter_answers_as_the_cli(self):
+        cases = [
+            ("bytes", "flt", "00 00 f0 41", "", False),
+            ("bytes", "sp78", "f6 00", "", False),
+            ("bytes", "ui16", "cf 2f", "lsb", False),
+            ("bytes", "ioft", "00 00 22 00 00 00 00 00", "", False),
+            ("bytes", "flt", "00 f0 41", "", False),        # the wrong number of bytes
+            ("bytes", "flt", "00 0g f0 41", "", False),     # no bytes
+            ("bytes", "xyz", "00 00", "", False),           # no type
+            ("value", "flt", "4400", "", False),
+            ("value", "flt", "4400", "lsb", False),
+            ("value", "fpe2", "1500.25", "", False),
+            ("value", "sp78", "-10", "", False),
+            ("value", "sp78", "1000", "", False),           # out of range
+            ("value", "sp78", "1000", "", True),            # clamped, with a warning
+            ("value", "ui8", "ten", "", False),             # no number
+            ("value", "SP78", "25", "", False),             # case matters
+        ]
+        for field, type_code, text, order, clamp in cases:
+            with self.subTest(field=field, type=type_code, text=text, order=order, clamp=clamp):
+                command = ["decode" if field == "bytes" else "encode", "--bytes"]
+                command += ["--order", order] if order else []
+                command += ["--clamp"] if clamp else []
+                status, output, errors = cli(*command, "--", type_code, text)
+                answer, message = self.convert_on_page(field, type_code, text, order, clamp)
+                self.assertEqual(message, "\n".join(messages(errors)))
+                if status == 0:
+                    self.assertEqual(answer, output.strip())
+                else:
+                    self.assertNotEqual(message, "")
+                    self.assertEqual(answer, "")
+
+    def test_converter_round_trip_by_keyboard(self):
+        self.convert_on_page("value", "fpe2", "4400")
+        raw = self.element("#bytes").get_attribute("value")
+        self.assertEqual(raw, cli("encode", "--bytes", "fpe2", "4400")[1].strip())
+        # Editing the bytes decodes them into the value again.
+        bytes_box = self.element("#bytes")
+        bytes_box.send_keys(Keys.END, Keys.BACKSPACE, "1")
+        expected = cli("decode", "--bytes", "fpe2", raw[:-1] + "1")[1].strip()
+        self.assertEqual(self.element("#value").get_attribute("value"), expected)
+
+    def test_every_control_has_a_label(self):
+        unlabelled = self.browser.execute_script(
+            "return [...document.querySelectorAll('input, select, textarea')]"
+            ".filter((control) => control.labels.length === 0 && !control.getAttribute('aria-label'))"
+            ".map((control) => control.outerHTML);")
+        self.assertEqual(unlabelled, [])
+        self.paste(read_input("dump_example.txt"))
+        self.assertEqual(self.browser.execute_script(
+            "return [...document.querySelectorAll('#keys button')]"
+            ".every((choice) => /^Byte order of /.test(choice.getAttribute('aria-label')));"), True)
+
+    def test_narrow_screen_and_dark_scheme(self):
+        self.paste(read_input("dump_mixed.txt"))
+        try:
+            self.browser.set_window_size(390, 844)
+            # The page fits the width; a wide table scrolls in its own area.
+            self.assertLessEqual(
+                self.browser.execute_script("return document.documentElement.scrollWidth"),
+                self.browser.execute_script("return window.innerWidth"))
+            background = "return getComputedStyle(document.body).backgroundColor"
+            light = self.browser.execute_script(background)
+            self.browser.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+                "features": [{"name": "prefers-color-scheme", "value": "dark"}]})
+            dark = self.browser.execute_script(background)
+            self.assertNotEqual(light, dark)
+        finally:
+            self.browser.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
+            self.browser.set_window_size(1280, 900)
+
+    def test_opened_from_a_file(self):
+        self.open("file://" + os.path.abspath(os.path.join(ARGS.site, "index.html")))
+        dump = read_input("dump_example.txt")
+        self.paste(dump)
+        self.assertEqual(self.table(), self.expected_table(dump))
+
+    def test_favicon_is_served(self):
+        ok = self.browser.execute_async_script(
+            "const done = arguments[0];"
+            "fetch(document.querySelector('link[rel=icon]').href).then((r) => done(r.ok));")
+        self.assertTrue(ok)
+
+    def test_a_large_dump_and_its_time(self):
+        types = [("flt ", "00 40 9c 44"), ("sp78", "3a 80"), ("ui16", "cf 2f"),
+                 ("fpe2", "1f 40"), ("ui8 ", "2a"), ("ch8*", "31 2e 30"), ("flag", "01")]
+        lines = []
+        for i in range(2000):
+            code, raw = types[i % len(types)]
+            lines.append(f"K{i:03X}"[:4].ljust(4, "x") + f"  {code}  {raw}")
+        dump = "\n".join(lines) + "\n"
+        milliseconds = self.browser.execute_async_script(
+            "const done = arguments[1];"
+            "const dump = document.getElementById('dump');"
+            "const start = performance.now();"
+            "dump.value = arguments[0];"
+            "dump.dispatchEvent(new InputEvent('input', {inputType: 'insertFromPaste'}));"
+            # The table is shown once it is laid out and the next frame drawn.
+            "document.querySelector('#keys tbody').getBoundingClientRect();"
+            "requestAnimationFrame(() => setTimeout(() => done(performance.now() - start)));",
+            dump)
+        self.assertEqual(len(self.table()), 2000)
+        print(f"\n2000 keys pasted: table shown in {milliseconds:.1f} ms", flush=True)
+
+
+def take_screenshot(path):
+    site = Site(ARGS.site)
+    browser = start_browser()
+    try:
+        browser.set_window_size(1100, 1000)
+        browser.get(site.url)
+        WebDriverWait(browser, 10).until(
+            lambda b: b.execute_script("return document.body.dataset.ready"))
+        dump = read_input("dump_posted.txt")
+        browser.execute_script(
+            "const dump = document.getElementById('dump'); dump.value = arguments[0];"
+            "dump.dispatchEvent(new InputEvent('input'));", dump)
+        browser.find_element(By.ID, "value").send_keys("4400")
+        height = browser.execute_script("return document.documentElement.scrollHeight")
+        browser.set_window_size(1100, height + 100)
+        browser.execute_script("window.scrollTo(0, 0)")
+        browser.save_screenshot(path)
+    finally:
+        browser.quit()
+        site.close()
+
+
+def main():
+    global ARGS
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--site", required=True)
+    parser.add_argument("--cli", required=True)
+    parser.add_argument("--inputs", required=True)
+    parser.add_argument("--screenshot")
+    ARGS, rest = parser.parse_known_args()
+    # CI sets SMC_FORMAT_REQUIRE_BROWSER, where a skip would hide that
+    # the page was never tested.
+    missing = "Selenium is not installed for " + sys.executable if webdriver is None else None
+    for program in ("chromium", "chromedriver"):
+        if missing is None and shutil.which(program) is None:
+            missing = f"no {program} on PATH"
+    if missing is not None:
+        if os.environ.get("SMC_FORMAT_REQUIRE_BROWSER"):
+            print(f"page_test.py: {missing}", file=sys.stderr)
+            return 1
+        print(f"skipped: {missing}")
+        return 0
+    if ARGS.screenshot:
+        take_screenshot(ARGS.screenshot)
+        return 0
+    result = unittest.main(argv=[sys.argv[0], "-v", *rest], exit=False).result
+    return 0 if result.wasSuccessful() else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
