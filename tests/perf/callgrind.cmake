@@ -55,3 +55,15 @@ function(per_value hundredths_var text_var full empty values)
   set(${hundredths_var} ${hundredths} PARENT_SCOPE)
   set(${text_var} "${whole}.${fraction}" PARENT_SCOPE)
 endfunction()
+
+# case_cost(<hundredths_var> <text_var> <program> <case> <count> <values>):
+# what `program case count` costs a value, as per_value gives it, over
+# `values`: its instructions less those of `program case 0`, so that the
+# benchmark's start-up and tables are left out.
+function(case_cost hundredths_var text_var program case count values)
+  callgrind_instructions(empty COMMAND "${program}" ${case} 0)
+  callgrind_instructions(full COMMAND "${program}" ${case} ${count})
+  per_value(hundredths text ${full} ${empty} ${values})
+  set(${hundredths_var} ${hundredths} PARENT_SCOPE)
+  set(${text_var} ${text} PARENT_SCOPE)
+endfunction()

@@ -5,6 +5,7 @@
 # (RUNTIME), and fuzzes for SECONDS from CORPUS, units it finds going to
 # FOUND and a failing input to ARTIFACTS. Prints "skipped: " and passes
 # without cargo or without the crate's dependencies offline.
+include("${CMAKE_CURRENT_LIST_DIR}/cargo.cmake")
 if(NOT CARGO)
   message("skipped: no cargo found (set CARGO_EXECUTABLE)")
   return()
@@ -32,16 +33,8 @@ set(ENV{RUSTFLAGS} "${rust_flags}")
 set(ENV{CARGO_TARGET_DIR} "${WORK_DIR}")
 set(ENV{CXX} "${CXX}")
 set(ENV{CXXFLAGS} "-fsanitize=fuzzer-no-link")
-execute_process(COMMAND "${CARGO}" build --release --offline --target ${target} --manifest-path
-                        "${FUZZ_MANIFEST}"
-                OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE status)
-if(NOT status STREQUAL "0")
-  if(output MATCHES "failed to select a version|no matching package named|offline mode")
-    message("skipped: cargo has not the crate's dependencies offline:\n${output}")
-    return()
-  endif()
-  message(FATAL_ERROR "cargo build (status ${status}):\n${output}")
-endif()
+cargo_or_skip(output build --release --offline --target ${target} --manifest-path
+              "${FUZZ_MANIFEST}")
 file(MAKE_DIRECTORY "${FOUND}" "${ARTIFACTS}")
 execute_process(
   COMMAND "${WORK_DIR}/${target}/release/fuzz_rust_readers" -max_total_time=${SECONDS}

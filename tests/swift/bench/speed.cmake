@@ -31,16 +31,6 @@ if(NOT status STREQUAL "0" OR NOT EXISTS "${program}")
   message(FATAL_ERROR "no smc_format_bench in '${bin_path}'")
 endif()
 
-# The instructions of `case` run `count` times, over `values`, in hundredths
-# and as text.
-function(case_cost hundredths_var text_var case count values)
-  callgrind_instructions(empty COMMAND "${program}" ${case} 0)
-  callgrind_instructions(full COMMAND "${program}" ${case} ${count})
-  per_value(hundredths text ${full} ${empty} ${values})
-  set(${hundredths_var} ${hundredths} PARENT_SCOPE)
-  set(${text_var} ${text} PARENT_SCOPE)
-endfunction()
-
 set(cases
     fixed-decode fixed-encode fixed-encode-float fixed-encode-int fixed-encode-in-range
     fixed-decode-bytes fixed-encode-bytes value-decode-slice value-decode-slice-lsb
@@ -50,11 +40,11 @@ set(failed "")
 foreach(case IN LISTS cases)
   if(case STREQUAL "fixed-decode-many")
     # One batch of a million values.
-    case_cost(swift swift_text ${case} 1 1000000)
-    case_cost(c c_text c-${case} 1 1000000)
+    case_cost(swift swift_text "${program}" ${case} 1 1000000)
+    case_cost(c c_text "${program}" c-${case} 1 1000000)
   else()
-    case_cost(swift swift_text ${case} ${COUNT} ${COUNT})
-    case_cost(c c_text c-${case} ${COUNT} ${COUNT})
+    case_cost(swift swift_text "${program}" ${case} ${COUNT} ${COUNT})
+    case_cost(c c_text "${program}" c-${case} ${COUNT} ${COUNT})
   endif()
   if(c GREATER 0)
     math(EXPR percent "${swift} * 100 / ${c}")
@@ -66,7 +56,7 @@ foreach(case IN LISTS cases)
     list(APPEND failed ${case})
   endif()
 endforeach()
-case_cost(stack stack_text c-value-encode-stack ${COUNT} ${COUNT})
+case_cost(stack stack_text "${program}" c-value-encode-stack ${COUNT} ${COUNT})
 string(APPEND report "  (the C encode into bytes on the stack, without an array: ${stack_text})\n")
 message("${report}")
 if(failed)
