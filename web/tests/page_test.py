@@ -213,6 +213,27 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.table(),
                          self.expected_table(dump + "B0AV  ui16  ff 00\n", "--order", "B0AV=lsb"))
 
+    def test_orders_for_at_most_as_many_keys_as_read_takes(self):
+        keys = [f"K{i:03X}" for i in range(257)]
+        dump = "".join(f"{key}  ui16  cf 2f\n" for key in keys)
+        self.paste(dump)
+        press = ("const button = document.querySelector(`#keys button[data-key='${arguments[0]}']`);"
+                 "button.click();")
+        for key in keys:
+            self.browser.execute_script(press, key)
+        # The 257th key keeps its order, the page says why, and the table stays.
+        orders = [f"{key}=lsb" for key in keys[:256]]
+        expected = self.expected_table(dump, *[word for order in orders for word in ("--order", order)])
+        self.assertEqual(self.table(), expected)
+        self.assertIn("256", self.element("#status").text)
+        # A key turned back to its type's order frees its place.
+        self.browser.execute_script(press, keys[0])
+        self.browser.execute_script(press, keys[256])
+        orders = [f"{key}=lsb" for key in keys[1:]]
+        self.assertEqual(self.table(),
+                         self.expected_table(dump, *[word for order in orders
+                                                     for word in ("--order", order)]))
+
     def convert_on_page(self, field, type_code, text, order="", clamp=False):
         self.browser.execute_script(
             "for (const [id, value] of [['type', arguments[0]], ['bytes', ''], ['value', '']]) {"
