@@ -13,6 +13,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace smc_convert {
@@ -101,12 +102,33 @@ inline bool is_float(const conversion &how) { return how.type == SMC_TYPE_FLT; }
 // order resolved once (the library's smc_value_raw_from_bytes_ordered finds
 // the type again on every call, which read's budget does not allow);
 // writing, for --bytes output and the range's ends, is the library's.
-inline std::uint64_t raw_of_bytes(const conversion &how, const std::uint8_t *bytes) {
-    std::uint64_t raw = 0;
-    for (std::size_t i = 0; i < how.size; ++i) {
-        raw = raw << 8 | bytes[how.least_significant_first ? how.size - 1 - i : i];
+template <typename Unsigned>
+inline std::uint64_t raw_of_sized_bytes(const std::uint8_t *bytes, bool least_significant_first) {
+    Unsigned raw = 0;
+    std::memcpy(&raw, bytes, sizeof raw); // one load
+    if (least_significant_first == (std::endian::native == std::endian::little)) {
+        return raw;
     }
-    return raw;
+    if constexpr (sizeof raw == 2) {
+        return __builtin_bswap16(raw);
+    } else if constexpr (sizeof raw == 4) {
+        return __builtin_bswap32(raw);
+    } else {
+        return __builtin_bswap64(raw);
+    }
+}
+
+inline std::uint64_t raw_of_bytes(const conversion &how, const std::uint8_t *bytes) {
+    switch (how.size) {
+    case 2:
+        return raw_of_sized_bytes<std::uint16_t>(bytes, how.least_significant_first);
+    case 4:
+        return raw_of_sized_bytes<std::uint32_t>(bytes, how.least_significant_first);
+    case 8:
+        return raw_of_sized_bytes<std::uint64_t>(bytes, how.least_significant_first);
+    default:
+        return bytes[0];
+    }
 }
 
 inline void bytes_of_raw(const conversion &how, std::uint64_t raw, std::uint8_t *bytes) {

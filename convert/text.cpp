@@ -281,13 +281,65 @@ scaled_decimal scale_decimal(std::string_view text, unsigned fraction_bits) {
 
 namespace {
 
+// The significand of a decimal, [sign] digits [. digits], read in one pass:
+// the leading zeros (after the point too, where only zeros come before it)
+// skipped, then the digits added up before they are counted. Past 19
+// significant digits the sum wraps around, harmlessly, as unsigned integers
+// do; the readers refuse so many.
+struct significand {
+    bool negative;
+    bool any_digit;
+    std::uint64_t digits;
+    std::size_t significant; // digits from the first nonzero one on
+    std::size_t places;      // digits after the point, zeros and all
+    const char *rest;        // the first character after the digits
+};
+
+[[gnu::always_inline]] inline significand read_significand(const char *c, const char *end) {
+    significand result{};
+    result.negative = c != end && *c == '-';
+    if (c != end && (*c == '-' || *c == '+')) {
+        ++c;
+    }
+    // The value of the digit at `at`, or more than 9 for another character.
+    const auto digit = [](const char *at) { return static_cast<unsigned char>(*at) - 48U; };
+    std::uint64_t digits = 0;
+    const char *const integer_start = c;
+    while (c != end && *c == '0') {
+        ++c;
+    }
+    const char *significant_start = c;
+    for (; c != end && digit(c) <= 9; ++c) {
+        digits = digits * 10 + digit(c);
+    }
+    auto significant = static_cast<std::size_t>(c - significant_start);
+    result.any_digit = c != integer_start;
+    if (c != end && *c == '.') {
+        const char *const fraction_start = ++c;
+        if (significant == 0) { // zeros after the point are not significant either
+            while (c != end && *c == '0') {
+                ++c;
+            }
+        }
+        significant_start = c;
+        for (; c != end && digit(c) <= 9; ++c) {
+            digits = digits * 10 + digit(c);
+        }
+        significant += static_cast<std::size_t>(c - significant_start);
+        result.places = static_cast<std::size_t>(c - fraction_start);
+        result.any_digit = result.any_digit || result.places > 0;
+    }
+    result.digits = digits;
+    result.significant = significant;
+    result.rest = c;
+    return result;
+}
+
 // scale_short_decimal, inlined into read_decimal, where most decimals go.
 [[gnu::always_inline]] inline bool scale_short(std::string_view text, unsigned fraction_bits,
                                                scaled_decimal *scaled) {
     // At most 14 significant digits, so that digits * 2^16 stays below
     // 2^63, and at most 18 after the point, so that 10^places fits too.
-    // The digits are added up before they are counted: more would wrap
-    // around, harmlessly, as unsigned integers do, and are refused.
     constexpr std::size_t max_significant_digits = 14;
     constexpr std::size_t max_places = 18;
     static constexpr std::uint64_t powers_of_ten[max_places + 1] = {1ULL,
@@ -309,44 +361,14 @@ namespace {
                                                                     10000000000000000ULL,
                                                                     100000000000000000ULL,
                                                                     1000000000000000000ULL};
-    const char *c = text.data();
-    const char *const end = c + text.size();
-    const bool negative = c != end && *c == '-';
-    if (c != end && (*c == '-' || *c == '+')) {
-        ++c;
-    }
-    // The value of the digit at `at`, or more than 9 for another character.
-    const auto digit = [](const char *at) { return static_cast<unsigned char>(*at) - 48U; };
-    std::uint64_t digits = 0;
-    const char *const integer_start = c;
-    while (c != end && *c == '0') {
-        ++c;
-    }
-    const char *significant_start = c;
-    for (; c != end && digit(c) <= 9; ++c) {
-        digits = digits * 10 + digit(c);
-    }
-    auto significant = static_cast<std::size_t>(c - significant_start);
-    bool any_digit = c != integer_start;
-    std::size_t places = 0;
-    if (c != end && *c == '.') {
-        const char *const fraction_start = ++c;
-        if (significant == 0) { // zeros after the point are not significant either
-            while (c != end && *c == '0') {
-                ++c;
-            }
-        }
-        significant_start = c;
-        for (; c != end && digit(c) <= 9; ++c) {
-            digits = digits * 10 + digit(c);
-        }
-        significant += static_cast<std::size_t>(c - significant_start);
-        places = static_cast<std::size_t>(c - fraction_start);
-        any_digit = any_digit || places > 0;
-    }
-    if (c != end || !any_digit || significant > max_significant_digits || places > max_places) {
+    const significand read = read_significand(text.data(), text.data() + text.size());
+    if (read.rest != text.data() + text.size() || !read.any_digit ||
+        read.significant > max_significant_digits || read.places > max_places) {
         return false; // an exponent, no decimal at all, or more digits than fit
     }
+    const bool negative = read.negative;
+    const std::uint64_t digits = read.digits;
+    const std::size_t places = read.places;
     // digits / 10^places * 2^fraction_bits: the quotient and what is left.
     const std::uint64_t numerator = digits << fraction_bits;
     const std::uint64_t denominator = powers_of_ten[places];
@@ -445,39 +467,16 @@ bool read_float_quickly(std::string_view text, float *nearest) {
                                                1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                                1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     constexpr int max_power = 22;
-    constexpr int max_significant_digits = 19;
+    constexpr std::size_t max_significant_digits = 19;
     constexpr std::uint64_t exact_limit = std::uint64_t{1} << 53;
-    std::size_t i = 0;
-    const bool negative = !text.empty() && text[0] == '-';
-    if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
-        ++i;
-    }
-    std::uint64_t digits = 0;
-    int significant = 0;
-    int exponent = 0; // of ten, for the digits after the point
-    bool any_digit = false;
-    bool point = false;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (is_digit(c)) {
-            any_digit = true;
-            exponent -= point ? 1 : 0;
-            if (digits == 0 && c == '0') {
-                continue;
-            }
-            if (++significant > max_significant_digits) {
-                return false;
-            }
-            digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
-        } else if (c == '.' && !point) {
-            point = true;
-        } else {
-            break;
-        }
-    }
-    if (!any_digit) {
+    const significand read = read_significand(text.data(), text.data() + text.size());
+    if (!read.any_digit || read.significant > max_significant_digits) {
         return false;
     }
+    const bool negative = read.negative;
+    const std::uint64_t digits = read.digits;
+    auto i = static_cast<std::size_t>(read.rest - text.data());
+    int exponent = -static_cast<int>(read.places); // of ten
     if (i < text.size()) { // only an exponent may follow: e or E, a sign, digits
         if (text[i] != 'e' && text[i] != 'E') {
             return false;
@@ -847,12 +846,27 @@ std::string_view shortest_float(float value, char *out) {
     return {out, length + count - integer_digits};
 }
 
+namespace {
+
+// 0x and the eight digits of a 32-bit raw value, unrolled.
+[[gnu::noinline]] std::string_view hex_word(std::uint32_t raw, char *out) {
+    for (std::size_t i = 0; i < 4; ++i) {
+        std::memcpy(out + 2 + 2 * i, &upper_digit_pairs[2 * ((raw >> (24 - 8 * i)) & 0xFF)], 2);
+    }
+    return {out, 10};
+}
+
+} // namespace
+
 std::string_view hex_number(std::uint64_t raw, std::size_t count, char *out) {
     copy_characters(out, "0x");
     if (count == 2) { // the family's, which most values are: no loop
         std::memcpy(out + 2, &upper_digit_pairs[2 * ((raw >> 8) & 0xFF)], 2);
         std::memcpy(out + 4, &upper_digit_pairs[2 * (raw & 0xFF)], 2);
         return {out, 6};
+    }
+    if (count == 4) { // flt's and the 32-bit integers'
+        return hex_word(static_cast<std::uint32_t>(raw), out);
     }
     // From the last byte to the first, each as its pair of digits.
     char *digits = out + 2 + 2 * count;

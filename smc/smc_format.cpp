@@ -762,6 +762,28 @@ template <typename Integer, bool Swapped>
         *bits = sign | largest_bits;
         return SMC_ENCODE_CLAMPED;
     }
+    if (exponent >= float_lowest_normal_exponent) {
+        // A normal float: the double's bits but the lowest 29, rounded by one
+        // addition (half a last place less the least bit, plus the kept last
+        // bit, for ties to even), whose carry moves into the exponent by
+        // itself; then the exponent rebiased. From 127 on, a carry reaches
+        // the infinity's bits, which clamp below.
+        constexpr int dropped_bits = double_mantissa_bits - float_mantissa_bits;
+        constexpr std::uint64_t dropped_mask = (std::uint64_t{1} << dropped_bits) - 1;
+        constexpr std::uint64_t rebias = std::uint64_t{double_bias - float_bias}
+                                         << float_mantissa_bits;
+        const std::uint64_t magnitude_bits = double_bits & (~std::uint64_t{0} >> 1);
+        const std::uint64_t rounded =
+            (magnitude_bits + (dropped_mask >> 1) + ((magnitude_bits >> dropped_bits) & 1)) >>
+            dropped_bits;
+        const auto magnitude = static_cast<std::uint32_t>(rounded - rebias);
+        if (magnitude >= infinity_bits) {
+            *bits = sign | largest_bits;
+            return SMC_ENCODE_CLAMPED;
+        }
+        *bits = sign | magnitude;
+        return (magnitude_bits & dropped_mask) != 0 ? SMC_ENCODE_ROUNDED : SMC_ENCODE_EXACT;
+    }
     // The float's last place: 2^(exponent - 23) for normals, 2^-149 below.
     const bool normal = exponent >= float_lowest_normal_exponent;
     const int last_place = normal ? exponent - float_mantissa_bits

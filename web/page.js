@@ -156,8 +156,28 @@ const linesOf = (text) => (text === '' ? [] : text.replace(/\n$/, '').split('\n'
 // A message without the program's name in front, as the page shows it.
 const withoutProgram = (line) => line.replace(/^smc_convert: /, '');
 
-// The byte order each key was given on the page, for read's --order.
+// The byte order each key was given on the page, for read's --order,
+// which takes at most this many keys.
 const keyOrders = new Map();
+const maxKeyOrders = 256;
+
+// Each type's own byte order, by its code without trailing blanks, as the
+// library lists the types.
+const orderOf = new Map();
+
+function listTypes(exports) {
+    const orderWords = {1: 'msb', 2: 'lsb'};
+    const memory = () => new Uint8Array(exports.memory.buffer);
+    for (let index = 0; ; ++index) {
+        const code = exports.smc_value_type_at(index);
+        if (code === 0) {
+            break;
+        }
+        const at = exports.smc_value_type_code(code);
+        const name = decoder.decode(memory().subarray(at, at + 4)).trimEnd();
+        orderOf.set(name, orderWords[exports.smc_value_type_byte_order(code)]);
+    }
+}
 
 // Text as HTML, for text and attribute values alike.
 const htmlEntities = {'&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&#39;'};
@@ -232,20 +252,7 @@ function setUpConverter(run) {
     const clamp = document.getElementById('clamp');
     const message = document.getElementById('converter-message');
     const orderOfType = document.getElementById('order-of-type');
-    const orderWords = {1: 'msb', 2: 'lsb'};
-
-    // The types as the library lists them, with each one's own order.
-    const orderOf = new Map();
-    const exports = run.exports();
-    const memory = () => new Uint8Array(exports.memory.buffer);
-    for (let index = 0; ; ++index) {
-        const code = exports.smc_value_type_at(index);
-        if (code === 0) {
-            break;
-        }
-        const at = exports.smc_value_type_code(code);
-        const name = decoder.decode(memory().subarray(at, at + 4)).trimEnd();
-        orderOf.set(name, orderWords[exports.smc_value_type_byte_order(code)]);
+    for (const name of orderOf.keys()) {
         types.append(new Option(name, name));
     }
     type.disabled = false;
@@ -297,6 +304,7 @@ async function start() {
     try {
         const module = await WebAssembly.compile(await moduleBytes());
         const run = startProgram(module);
+        listTypes(run.exports());
         setUpConverter(run);
 
         const dump = document.getElementById('dump');
@@ -309,7 +317,19 @@ async function start() {
                 return;
             }
             const row = [...keys.rows].indexOf(choice.closest('tr'));
-            keyOrders.set(choice.dataset.key, choice.dataset.other);
+            const key = choice.dataset.key;
+            const order = choice.dataset.other;
+            // A key turned back to its type's own order needs no --order.
+            if (order === orderOf.get(keys.rows[row].cells[1].textContent)) {
+                keyOrders.delete(key);
+            } else if (keyOrders.has(key) || keyOrders.size < maxKeyOrders) {
+                keyOrders.set(key, order);
+            } else {
+                status.hidden = false;
+                status.textContent = `At most ${maxKeyOrders} keys can be read in an order ` +
+                    'of their own: turn one back to its type\'s order first.';
+                return;
+            }
             showDump(run);
             keys.rows[row]?.querySelector('button')?.focus();
         });

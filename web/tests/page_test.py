@@ -213,6 +213,27 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.table(),
                          self.expected_table(dump + "B0AV  ui16  ff 00\n", "--order", "B0AV=lsb"))
 
+    def test_orders_for_at_most_as_many_keys_as_read_takes(self):
+        keys = [f"K{i:03X}" for i in range(257)]
+        dump = "".join(f"{key}  ui16  cf 2f\n" for key in keys)
+        self.paste(dump)
+        press = ("const button = document.querySelector(`#keys button[data-key='${arguments[0]}']`);"
+                 "button.click();")
+        for key in keys:
+            self.browser.execute_script(press, key)
+        # The 257th key keeps its order, the page says why, and the table stays.
+        orders = [f"{key}=lsb" for key in keys[:256]]
+        expected = self.expected_table(dump, *[word for order in orders for word in ("--order", order)])
+        self.assertEqual(self.table(), expected)
+        self.assertIn("256", self.element("#status").text)
+        # A key turned back to its type's order frees its place.
+        self.browser.execute_script(press, keys[0])
+        self.browser.execute_script(press, keys[256])
+        orders = [f"{key}=lsb" for key in keys[1:]]
+        self.assertEqual(self.table(),
+                         self.expected_table(dump, *[word for order in orders
+                                                     for word in ("--order", order)]))
+
     def convert_on_page(self, field, type_code, text, order="", clamp=False):
         self.browser.execute_script(
             "for (const [id, value] of [['type', arguments[0]], ['bytes', ''], ['value', '']]) {"
@@ -316,18 +337,29 @@ class PageTest(unittest.TestCase):
             code, raw = types[i % len(types)]
             lines.append(f"K{i:03X}"[:4].ljust(4, "x") + f"  {code}  {raw}")
         dump = "\n".join(lines) + "\n"
-        milliseconds = self.browser.execute_async_script(
-            "const done = arguments[1];"
+        # Five pastes into the emptied text area, each timed from the paste
+        # to the next frame drawn after the table was laid out.
+        times = self.browser.execute_async_script(
+            "const [text, done] = arguments;"
             "const dump = document.getElementById('dump');"
-            "const start = performance.now();"
-            "dump.value = arguments[0];"
-            "dump.dispatchEvent(new InputEvent('input', {inputType: 'insertFromPaste'}));"
-            # The table is shown once it is laid out and the next frame drawn.
-            "document.querySelector('#keys tbody').getBoundingClientRect();"
-            "requestAnimationFrame(() => setTimeout(() => done(performance.now() - start)));",
+            "const times = [];"
+            "const paste = () => {"
+            "  const start = performance.now();"
+            "  dump.value = text;"
+            "  dump.dispatchEvent(new InputEvent('input', {inputType: 'insertFromPaste'}));"
+            "  document.querySelector('#keys tbody').getBoundingClientRect();"
+            "  requestAnimationFrame(() => setTimeout(() => {"
+            "    times.push(performance.now() - start);"
+            "    if (times.length === 5) { done(times); return; }"
+            "    dump.value = ''; dump.dispatchEvent(new InputEvent('input'));"
+            "    requestAnimationFrame(() => setTimeout(paste));"
+            "  }));"
+            "};"
+            "paste();",
             dump)
         self.assertEqual(len(self.table()), 2000)
-        print(f"\n2000 keys pasted: table shown in {milliseconds:.1f} ms", flush=True)
+        print(f"\n2000 keys pasted: table shown in {times[0]:.1f} ms the first time, "
+              f"{sorted(times)[2]:.1f} ms the median of five", flush=True)
 
 
 def take_screenshot(path):
