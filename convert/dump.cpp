@@ -28,8 +28,8 @@ constexpr std::string_view part(std::string_view text, std::size_t start, std::s
 // The bytes of a word in the other order; compilers make it one
 // instruction.
 constexpr std::uint32_t swapped(std::uint32_t x) {
-    x = (x & 0x0000FFFFu) << 16 | (x & 0xFFFF0000u) >> 16;
-    return (x & 0x00FF00FFu) << 8 | (x & 0xFF00FF00u) >> 8;
+    x = (x & 0x0000FFFFU) << 16 | (x & 0xFFFF0000U) >> 16;
+    return (x & 0x00FF00FFU) << 8 | (x & 0xFF00FF00U) >> 8;
 }
 
 constexpr std::uint64_t swapped(std::uint64_t x) {
@@ -48,7 +48,7 @@ template <unsigned shift>
 constexpr std::array<std::uint16_t, 256> pair_digits = [] {
     std::array<std::uint16_t, 256> values{};
     for (std::size_t c = 0; c < values.size(); ++c) {
-        const int digit = hex_values[c];
+        const int digit = hex_value(static_cast<char>(c));
         values[c] = digit < 0 ? not_a_digit : static_cast<std::uint16_t>(digit << shift);
     }
     return values;
@@ -473,7 +473,7 @@ const char *similar_type(std::string_view text) {
     const std::uint64_t packed = packed_type(text, line);
     constexpr unsigned slot_bits = 6;
     static_assert(known_type_slots == std::size_t{1} << slot_bits);
-    std::size_t slot = static_cast<std::size_t>((packed * 0x9E3779B97F4A7C15u) >> (64 - slot_bits));
+    std::size_t slot = static_cast<std::size_t>((packed * 0x9E3779B97F4A7C15U) >> (64 - slot_bits));
     while (known_types[slot].packed != packed && known_types[slot].packed != 0) {
         slot = (slot + 1) % known_type_slots;
     }

@@ -276,10 +276,15 @@ impl Type {
     /// assert_eq!(smc_format::Type::UI8.code(), "ui8 ");
     /// ```
     pub fn code(&self) -> &'static str {
-        // SAFETY: every Type is one the library knows, whose code is a
-        // static, NUL-terminated string of four ASCII characters.
-        let code = unsafe { CStr::from_ptr(ffi::smc_value_type_code(self.0)) };
-        code.to_str().unwrap_or("")
+        // SAFETY: pure function of a number. Every Type is one the library
+        // knows, whose code is a static, NUL-terminated string of four ASCII
+        // characters; NULL, for no type, is never read.
+        let code = unsafe { ffi::smc_value_type_code(self.0) };
+        if code.is_null() {
+            return "";
+        }
+        // SAFETY: as above.
+        unsafe { CStr::from_ptr(code) }.to_str().unwrap_or("")
     }
 
     /// The 32-bit code of the SMC's key information for this type, the
@@ -290,7 +295,9 @@ impl Type {
     /// ```
     pub fn fourcc(&self) -> u32 {
         let mut code = [0; 4];
-        code.copy_from_slice(self.code().as_bytes());
+        for (slot, byte) in code.iter_mut().zip(self.code().bytes()) {
+            *slot = byte;
+        }
         u32::from_be_bytes(code)
     }
 

@@ -337,18 +337,29 @@ class PageTest(unittest.TestCase):
             code, raw = types[i % len(types)]
             lines.append(f"K{i:03X}"[:4].ljust(4, "x") + f"  {code}  {raw}")
         dump = "\n".join(lines) + "\n"
-        milliseconds = self.browser.execute_async_script(
-            "const done = arguments[1];"
+        # Five pastes into the emptied text area, each timed from the paste
+        # to the next frame drawn after the table was laid out.
+        times = self.browser.execute_async_script(
+            "const [text, done] = arguments;"
             "const dump = document.getElementById('dump');"
-            "const start = performance.now();"
-            "dump.value = arguments[0];"
-            "dump.dispatchEvent(new InputEvent('input', {inputType: 'insertFromPaste'}));"
-            # The table is shown once it is laid out and the next frame drawn.
-            "document.querySelector('#keys tbody').getBoundingClientRect();"
-            "requestAnimationFrame(() => setTimeout(() => done(performance.now() - start)));",
+            "const times = [];"
+            "const paste = () => {"
+            "  const start = performance.now();"
+            "  dump.value = text;"
+            "  dump.dispatchEvent(new InputEvent('input', {inputType: 'insertFromPaste'}));"
+            "  document.querySelector('#keys tbody').getBoundingClientRect();"
+            "  requestAnimationFrame(() => setTimeout(() => {"
+            "    times.push(performance.now() - start);"
+            "    if (times.length === 5) { done(times); return; }"
+            "    dump.value = ''; dump.dispatchEvent(new InputEvent('input'));"
+            "    requestAnimationFrame(() => setTimeout(paste));"
+            "  }));"
+            "};"
+            "paste();",
             dump)
         self.assertEqual(len(self.table()), 2000)
-        print(f"\n2000 keys pasted: table shown in {milliseconds:.1f} ms", flush=True)
+        print(f"\n2000 keys pasted: table shown in {times[0]:.1f} ms the first time, "
+              f"{sorted(times)[2]:.1f} ms the median of five", flush=True)
 
 
 def take_screenshot(path):
