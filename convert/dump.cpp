@@ -61,6 +61,30 @@ constexpr std::array<std::uint16_t, 256> pair_digits = [] {
            pair_digits<0>[static_cast<unsigned char>(at[1])];
 }
 
+// read_pairs for a text that may hold more pairs than there is room for:
+// room checked before each byte.
+[[gnu::noinline, gnu::cold]] bool read_pairs_with_care(std::string_view text, std::uint8_t *bytes,
+                                                       std::size_t *count) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        if (is_blank(text[i])) {
+            ++i;
+            continue;
+        }
+        if (text.size() - i < 2 || n == max_dump_bytes) {
+            return false;
+        }
+        const unsigned value = pair_value(text.data() + i);
+        if ((value & not_a_digit) != 0) {
+            return false;
+        }
+        bytes[n++] = static_cast<std::uint8_t>(value);
+        i += 2;
+    }
+    *count = n;
+    return true;
+}
+
 // The bytes of `text`, two hexadecimal digits each, together or in groups
 // separated by blanks, into `bytes` (room for max_dump_bytes); false for
 // anything else. No bytes at all is none. Every line of a dump passes
@@ -69,15 +93,9 @@ constexpr std::array<std::uint16_t, 256> pair_digits = [] {
 [[gnu::always_inline]] inline bool read_pairs(std::string_view text, std::uint8_t *bytes,
                                               std::size_t *count) {
     // A text of any line the reader hands over has room for no more
-    // pairs than there is room for bytes; a longer one is counted.
+    // pairs than there is room for bytes; a longer one is read with care.
     if (text.size() / 2 > max_dump_bytes) {
-        std::size_t digits = 0;
-        for (const char c : text) {
-            digits += is_blank(c) ? 0 : 1;
-        }
-        if (digits / 2 > max_dump_bytes) {
-            return false;
-        }
+        return read_pairs_with_care(text, bytes, count);
     }
     const char *at = text.data();
     const char *const end = at + text.size();

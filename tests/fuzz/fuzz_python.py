@@ -45,7 +45,11 @@ def check_code(data):
     try:
         value_type = ValueType.from_fourcc(number)
     except ValueError as error:
-        assert str(error) == f"unknown type code {number!r}", error
+        # Shown as its four characters where they are printable, else in hexadecimal.
+        characters = number.to_bytes(4, "big").decode("latin-1")
+        printable = characters.isascii() and characters.isprintable()
+        shown = repr(characters) if printable else f"0x{number:08X}"
+        assert str(error) == f"unknown type code {shown}", error
         assert all(t.fourcc != number for t in VALUE_TYPES)
     else:
         assert value_type.fourcc == number

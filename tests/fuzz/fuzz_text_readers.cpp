@@ -460,6 +460,15 @@ void check_dump_line(std::string_view line) {
     } else {
         FUZZ_CHECK(parts.problem == dump_problem::no_layout || fields.key.size() == 4);
     }
+    // Beyond the longest line the reader hands over (the API takes any):
+    // more pairs than there is room for are refused, never stored.
+    static split_line longer;
+    std::string repeated = "TC0P hex_ ";
+    while (repeated.size() <= 2 * smc_convert::max_dump_bytes + 2) {
+        repeated += std::string(line) + " ab ";
+    }
+    split(repeated, &longer);
+    FUZZ_CHECK(longer.count <= smc_convert::max_dump_bytes);
     if (parts.problem != dump_problem::none) {
         return;
     }
