@@ -47,7 +47,7 @@ constexpr std::string_view usage_text =
     "       smc_convert explain [--json] BYTES\n"
     "       smc_convert diff [--json] [--order KEY=msb|lsb]... OLD NEW\n"
     "       smc_convert formats\n"
-    "       smc_convert --help | -h | help\n"
+    "       smc_convert --help | -h | help, or COMMAND --help\n"
     "       smc_convert --version\n"
     "\n"
     "Converts values of the SMC's numeric types. TYPE is a type code as the SMC\n"
@@ -598,7 +598,7 @@ int run_command(int argc, char **argv) {
         return usage_error(message, argv[2]);
     }
     if (help) {
-        return put(out, usage_text) ? status_ok : status_write_failed;
+        return put_usage();
     }
     return put(out, program) && put(out, " ") && put(out, SMC_FORMAT_VERSION) && put(out, "\n")
                ? status_ok
@@ -627,12 +627,17 @@ void set_up_messages() {
 
 } // namespace
 
+int put_usage() { return put(out, usage_text) ? status_help_shown : status_write_failed; }
+
 int run(int argc, char **argv) {
     out.fd = 1;
     out.error = 0;
     out.used = 0;
     set_up_messages();
     int status = run_command(argc, argv);
+    if (status == status_help_shown) {
+        status = status_ok;
+    }
     // Output lost to a full disk or a closed pipe must not pass as success.
     if (!flush(out)) {
         std::fprintf(stderr, "%s: cannot write to standard output: %s\n", program,

@@ -4,7 +4,8 @@
 // before the command uses its first operand, so a bad option stops the run
 // before anything is printed. An option is an argument that starts with
 // "--"; anything else, a negative number such as -10 included, is an
-// operand.
+// operand. Every command takes --help, which prints the usage and ends the
+// run.
 //
 // A command lists its options in a table; adding an option is adding an
 // entry to it.
@@ -66,9 +67,10 @@ template <typename Settings> struct operands {
 };
 
 // Reads every option among the `count` arguments into `settings`, and sets
-// up *found to hand out the operands. Returns status_ok, or the status of
-// the first option refused, with its message written: an unknown option, a
-// missing value, or a value its entry refuses.
+// up *found to hand out the operands. Returns status_ok; at a --help, what
+// put_usage returns; or the status of the first option refused, with its
+// message written: an unknown option, a missing value, or a value its entry
+// refuses.
 template <typename Settings>
 int read_command_line(std::string_view command, std::span<const option<Settings>> options,
                       Settings &settings, int count, char *const *arguments,
@@ -84,6 +86,9 @@ int read_command_line(std::string_view command, std::span<const option<Settings>
         if (argument == "--") {
             options_ended = true;
             continue;
+        }
+        if (argument == "--help") {
+            return put_usage();
         }
         const option<Settings> *const entry = find_option(options, argument);
         if (entry == nullptr) {

@@ -73,11 +73,15 @@ std::string_view folder_of(std::string_view path) {
     return slash == 0 ? std::string_view("/") : std::string_view(path.data(), slash);
 }
 
-void put_file_error(const char *action, int error) {
+void put_file_problem(const char *action, const char *reason) {
     begin_message(origin{0});
     std::fprintf(stderr, "cannot %s '", action);
     put_escaped(target);
-    std::fprintf(stderr, "': %s\n", std::strerror(error));
+    std::fprintf(stderr, "': %s\n", reason);
+}
+
+void put_file_error(const char *action, int error) {
+    put_file_problem(action, std::strerror(error));
 }
 
 // The permissions of the file that replaces FILE: FILE's own, or those a
@@ -102,6 +106,14 @@ int start_replacing(const char *path) {
     const std::size_t name_start = slash == std::string_view::npos ? 0 : slash + 1;
     if (whole.size() >= path_capacity) {
         put_file_error("write to", ENAMETOOLONG);
+        return status_write_failed;
+    }
+    // Only a regular file is replaced: the rename would put a file in the
+    // place of a device, a pipe or a folder (/dev/null, /dev/stdout, a FIFO
+    // that a reader waits on), which as root breaks the system.
+    struct stat existing {};
+    if (::stat(path, &existing) == 0 && !S_ISREG(existing.st_mode)) {
+        put_file_problem("replace", "not a regular file");
         return status_write_failed;
     }
     std::memcpy(temporary, path, name_start);

@@ -294,6 +294,25 @@ def check_output(command, input_dir):
             if entries:
                 fail("--output %s left %r" % (path, entries))
 
+        # Only a regular file is replaced: a pipe, or a link to one, as
+        # /dev/stdout is, stays what it is (a device would too, but a test
+        # that got it wrong would replace the machine's /dev/null).
+        pipe = os.path.join(folder, "pipe")
+        link = os.path.join(folder, "link")
+        os.mkfifo(pipe)
+        os.symlink("pipe", link)
+        for path in (pipe, link):
+            status, out, errors = run(command, ["read", "--output", path], mixed)
+            expected = "cannot replace '%s': not a regular file" % path
+            if status != 3 or out or expected.encode() not in errors:
+                fail("--output %s: status %d, output %r, errors %r"
+                     % (path, status, out[:80], errors))
+        if not stat.S_ISFIFO(os.stat(pipe).st_mode) or os.readlink(link) != "pipe":
+            fail("--output replaced a pipe or a link to one")
+        entries = [e for e in folder_entries(folder) if e not in ("smc.csv", "locked", "pipe", "link")]
+        if entries:
+            fail("--output of a pipe left %r" % entries)
+
 
 def main():
     checks = {"prometheus": check_prometheus, "tables": check_tables, "output": check_output}
