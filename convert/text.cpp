@@ -851,7 +851,8 @@ namespace {
 // 0x and the eight digits of a 32-bit raw value, unrolled.
 [[gnu::noinline]] std::string_view hex_word(std::uint32_t raw, char *out) {
     for (std::size_t i = 0; i < 4; ++i) {
-        std::memcpy(out + 2 + 2 * i, &upper_digit_pairs[2 * ((raw >> (24 - 8 * i)) & 0xFF)], 2);
+        std::memcpy(out + 2 + 2 * i,
+                    &upper_digit_pairs[std::size_t{2} * ((raw >> (24 - 8 * i)) & 0xFFU)], 2);
     }
     return {out, 10};
 }
