@@ -844,7 +844,7 @@ namespace {
 [[gnu::noinline]] std::string_view hex_word(std::uint32_t raw, char *out) {
     for (std::size_t i = 0; i < 4; ++i) {
         std::memcpy(out + 2 + 2 * i,
-                    &upper_digit_pairs[std::size_t{2} * ((raw >> (24 - 8 * i)) & 0xFFU)], 2);
+                    &upper_digit_pairs[2 * std::size_t{(raw >> (24 - 8 * i)) & 0xFFU}], 2);
     }
     return {out, 10};
 }
