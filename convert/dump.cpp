@@ -135,18 +135,6 @@ constexpr std::array<std::uint16_t, 256> pair_digits = [] {
     return true;
 }
 
-// A bracketed key: four printable characters, blanks only at the end.
-bool is_bracketed_key(std::string_view key) {
-    bool ended = false;
-    for (const char c : key) {
-        if (!is_printable(c) || (ended && c != ' ')) {
-            return false;
-        }
-        ended = c == ' ';
-    }
-    return key[0] != ' ';
-}
-
 bool is_bracketed_type(std::string_view type) {
     return is_printable(type[0]) && is_printable(type[1]) && is_printable(type[2]) &&
            is_printable(type[3]);
@@ -261,7 +249,7 @@ dump_problem listing_bytes(const char *start, const char *open, const char *end,
     }
     const bool usual_key = is_code_character(text[0]) && is_code_character(text[1]) &&
                            is_code_character(text[2]) && is_code_character(text[3]);
-    if (!usual_key && !is_bracketed_key(fields->key)) {
+    if (!usual_key && !is_padded_key(fields->key)) {
         return dump_problem::bad_key;
     }
     if (!is_bracketed_type(std::string_view(text + 7, 4))) {
@@ -372,7 +360,7 @@ dump_problem split_arrow(std::string_view line, dump_line *fields, std::uint8_t 
         return dump_problem::no_layout;
     }
     fields->type = without_trailing_blanks(type);
-    if (!is_bracketed_key(fields->key)) {
+    if (!is_padded_key(fields->key)) {
         return dump_problem::bad_key;
     }
     if (!is_bracketed_type(type)) {
@@ -543,7 +531,7 @@ int add_key_order(read_options &options, std::string_view text, std::string_view
         return usage_error(command_message("--order takes KEY=msb or KEY=lsb, not"), text);
     case key_order_status::bad_key:
         return usage_error(command_message("--order: the key before '=' must be four printable "
-                                           "characters other than blanks, not"),
+                                           "characters, blanks only at the end, not"),
                            text);
     }
     if (order_of_key(options, parsed.key) != SMC_BYTE_ORDER_OF_TYPE) {

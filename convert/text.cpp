@@ -928,7 +928,7 @@ key_order_status parse_key_order(std::string_view text, key_order *parsed) {
     }
     parsed->key = std::string_view(text.data(), equals);
     parsed->word = std::string_view(text.data() + equals + 1, text.size() - equals - 1);
-    if (!is_key(parsed->key)) {
+    if (!is_padded_key(parsed->key)) {
         return key_order_status::bad_key;
     }
     return parse_byte_order(parsed->word, &parsed->order) ? key_order_status::ok

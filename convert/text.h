@@ -148,6 +148,22 @@ std::string_view hex_bytes(const std::uint8_t *bytes, std::size_t count, char *o
 // A key: four printable characters other than blanks ("TC0P", "#KEY").
 bool is_key(std::string_view text);
 
+// A key as listings give it: four printable characters, blanks only at the
+// end ("FS! ").
+constexpr bool is_padded_key(std::string_view text) {
+    if (text.size() != 4 || text[0] == ' ') {
+        return false;
+    }
+    bool ended = false;
+    for (const char c : text) {
+        if (c < ' ' || c > '~' || (ended && c != ' ')) {
+            return false;
+        }
+        ended = c == ' ';
+    }
+    return true;
+}
+
 // "msb" or "lsb", exactly, as SMC_BYTE_ORDER_MSB_FIRST or _LSB_FIRST.
 bool parse_byte_order(std::string_view word, smc_byte_order *order);
 
@@ -159,7 +175,7 @@ std::string_view byte_order_word(smc_byte_order order);
 enum class key_order_status {
     ok,
     no_equals, // no '=' at all
-    bad_key,   // what comes before the last '=' is no key (see is_key)
+    bad_key,   // what comes before the last '=' is no key (see is_padded_key)
     bad_order  // what follows it is neither msb nor lsb
 };
 struct key_order {

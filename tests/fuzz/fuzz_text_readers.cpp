@@ -603,9 +603,11 @@ void check_exact_decimal(std::uint64_t magnitude, bool negative) {
 }
 
 bool is_key_text(std::string_view text) {
-    bool key = text.size() == 4;
+    bool key = text.size() == 4 && text[0] != ' ';
+    bool blanks = false;
     for (const char c : text) {
-        key = key && c > ' ' && c <= '~';
+        blanks = blanks || c == ' ';
+        key = key && c >= ' ' && c <= '~' && (c == ' ' || !blanks);
     }
     return key;
 }
