@@ -222,7 +222,10 @@ int take_order(conversion &how, std::string_view command, std::string_view word)
         return usage_error(message);
     }
     if (!parse_byte_order(word, &how.order)) {
-        return usage_error("--order takes msb or lsb, not", word);
+        char message[64];
+        std::snprintf(message, sizeof message, "%.*s: --order takes msb or lsb, not",
+                      static_cast<int>(command.size()), command.data());
+        return usage_error(message, word);
     }
     return status_ok;
 }

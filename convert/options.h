@@ -60,12 +60,23 @@ inline given_option split_option(std::string_view argument) {
             std::string_view(argument.data() + equals + 1, argument.size() - equals - 1), true};
 }
 
-// Reports a value given to an option that takes none: "OPTION takes no
-// value".
-inline int unexpected_option_value(std::string_view argument, std::string_view name) {
+// Reports an option that the command does not have: "COMMAND: unknown
+// option 'OPTION'".
+inline int unknown_option(std::string_view command, std::string_view argument) {
     char message[64];
-    std::snprintf(message, sizeof message, "%.*s takes no value, not",
-                  static_cast<int>(name.size()), name.data());
+    std::snprintf(message, sizeof message, "%.*s: unknown option", static_cast<int>(command.size()),
+                  command.data());
+    return usage_error(message, argument);
+}
+
+// Reports a value given to an option that takes none: "COMMAND: OPTION
+// takes no value, not 'OPTION=VALUE'".
+inline int unexpected_option_value(std::string_view command, std::string_view argument,
+                                   std::string_view name) {
+    char message[96];
+    std::snprintf(message, sizeof message, "%.*s: %.*s takes no value, not",
+                  static_cast<int>(command.size()), command.data(), static_cast<int>(name.size()),
+                  name.data());
     return usage_error(message, argument);
 }
 
@@ -120,12 +131,12 @@ int read_command_line(std::string_view command, std::span<const option<Settings>
         const given_option given = split_option(argument);
         const option<Settings> *const entry = find_option(options, given.name);
         if (entry == nullptr) {
-            return usage_error("unknown option", argument);
+            return unknown_option(command, argument);
         }
         std::string_view value = given.value;
         if (entry->value_name.empty()) {
             if (given.has_value) {
-                return unexpected_option_value(argument, given.name);
+                return unexpected_option_value(command, argument, given.name);
             }
         } else if (!given.has_value) {
             if (next + 1 == count) {

@@ -69,8 +69,8 @@ _smc_convert() {
         if ((order_pending)); then
             COMPREPLY=($(compgen -W 'msb lsb' -- "$cur"))
         elif ((!options_ended)) && [[ $cur == --* || ($cur == -* && $type_given == 0) ]]; then
-            local options='--bytes --order --'
-            [[ $command == encode ]] && options='--bytes --clamp --order --'
+            local options='--bytes --order --help --'
+            [[ $command == encode ]] && options='--bytes --clamp --order --help --'
             COMPREPLY=($(compgen -W "$options" -- "$cur"))
         elif ((type_given)); then
             return # values or raw values, a negative one too: nothing to offer
@@ -86,23 +86,28 @@ _smc_convert() {
         elif [[ $prev == --output ]]; then
             COMPREPLY=($(compgen -f -- "$cur"))
         elif ((!options_ended)) && [[ $cur == -* ]]; then
-            COMPREPLY=($(compgen -W '--order --keep-going --format --json --output' -- "$cur"))
+            COMPREPLY=($(compgen -W '--order --keep-going --format --json --output --help' -- "$cur"))
         fi
         ;;
     explain)
         if ((!options_ended)) && [[ $cur == --* ]]; then
-            COMPREPLY=($(compgen -W '--json --' -- "$cur"))
+            COMPREPLY=($(compgen -W '--json --help --' -- "$cur"))
         fi
         ;;
     diff)
         if ((order_pending)); then
             _smc_convert_key_order "$cur" "$prev"
         elif ((!options_ended)) && [[ $cur == --* ]]; then
-            COMPREPLY=($(compgen -W '--json --order --' -- "$cur"))
+            COMPREPLY=($(compgen -W '--json --order --help --' -- "$cur"))
         elif ((operands < 2)); then
             # OLD and NEW: files, - for standard input.
             compopt -o filenames 2>/dev/null # not in bash 3.2
             COMPREPLY=($(compgen -f -- "$cur"))
+        fi
+        ;;
+    formats)
+        if ((!options_ended)) && [[ $cur == --* ]]; then
+            COMPREPLY=($(compgen -W '--help --' -- "$cur"))
         fi
         ;;
     esac

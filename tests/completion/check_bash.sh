@@ -49,8 +49,8 @@ offers "$types"                             smc_convert decode ''
 offers 'sp0f sp1e sp2d sp3c sp4b sp5a sp69 sp78 sp87 sp96 spa5 spb4 spc3 spd2 spe1 spf0' \
                                             smc_convert decode sp
 offers 'si8 si16 si32'                      smc_convert encode --clamp si
-offers '--bytes --order --'                 smc_convert decode -
-offers '--bytes --clamp --order --'         smc_convert encode -
+offers '--bytes --order --help --'          smc_convert decode -
+offers '--bytes --clamp --order --help --'  smc_convert encode -
 offers '--clamp'                            smc_convert encode --bytes --c
 offers 'msb lsb'                            smc_convert decode --bytes --order ''
 offers 'lsb'                                smc_convert encode --bytes --order l
@@ -61,36 +61,36 @@ offers ''                                   smc_convert decode sp78 ''
 offers ''                                   smc_convert decode sp78 -
 offers ''                                   smc_convert encode --bytes --order msb ui16 ''
 # Options may follow the type and the values, up to --; -10 is a value.
-offers '--bytes --order --'                 smc_convert decode sp78 --
+offers '--bytes --order --help --'          smc_convert decode sp78 --
 offers '--clamp'                            smc_convert encode sp78 25 --c
 offers 'msb lsb'                            smc_convert decode sp78 '19 00' --order ''
 offers ''                                   smc_convert encode sp78 -- 25 --
 offers ''                                   smc_convert encode sp78 -10 -
 offers "$types"                             smc_convert encode --clamp ''
 offers ''                                   smc_convert read -- -
-offers '--order --keep-going --format --json --output' smc_convert read -
+offers '--order --keep-going --format --json --output --help' smc_convert read -
 offers '--json'                             smc_convert read --keep-going --j
 offers 'text json csv prometheus'           smc_convert read --format ''
 offers 'csv'                                smc_convert read --keep-going --format c
-offers '--order --keep-going --format --json --output' smc_convert read --format csv -
+offers '--order --keep-going --format --json --output --help' smc_convert read --format csv -
 offers ''                                   smc_convert read ''
 offers ''                                   smc_convert read --order ''
 offers 'B0AV=msb B0AV=lsb'                  smc_convert read --order B0AV
 # bash splits KEY=lsb at the '=' (COMP_WORDBREAKS): KEY, =, lsb.
 offers 'msb lsb'                            smc_convert read --order B0AV =
 offers 'lsb'                                smc_convert read --order B0AV = l
-offers '--order --keep-going --format --json --output' smc_convert read --order B0AV = lsb -
-offers '--order --keep-going --format --json --output' smc_convert read --order B0RM=lsb -
+offers '--order --keep-going --format --json --output --help' smc_convert read --order B0AV = lsb -
+offers '--order --keep-going --format --json --output --help' smc_convert read --order B0RM=lsb -
 # ... unless '=' is no word break.
 offers 'B0AV=msb B0AV=lsb'                  smc_convert read --order B0AV=
 offers 'B0AV=lsb'                           smc_convert read --order B0AV=l
-offers '--json --'                          smc_convert explain --
+offers '--json --help --'                   smc_convert explain --
 offers ''                                   smc_convert explain ''
 offers ''                                   smc_convert explain cf ''
-offers '--json --order --'                  smc_convert diff --
+offers '--json --order --help --'           smc_convert diff --
 offers 'B0AV=msb B0AV=lsb'                  smc_convert diff --order B0AV
 offers 'lsb'                                smc_convert diff --json --order B0AV = l
-offers '--json --order --'                  smc_convert diff before.txt --order B0AV=lsb --
+offers '--json --order --help --'           smc_convert diff before.txt --order B0AV=lsb --
 # diff's OLD and NEW are files, in a directory of the test's own.
 dumps=$(mktemp -d) && cd "$dumps" && touch before.txt after.txt other.log || exit 1
 offers 'before.txt after.txt other.log'     smc_convert diff ''
@@ -100,6 +100,7 @@ offers 'before.txt'                         smc_convert diff -- b
 offers ''                                   smc_convert diff before.txt after.txt ''
 cd - >/dev/null && rm -r "$dumps"
 offers ''                                   smc_convert formats ''
+offers '--help --'                          smc_convert formats --
 offers ''                                   smc_convert --help ''
 
 # The type codes are those that formats lists, in its order.

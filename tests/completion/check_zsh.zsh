@@ -48,34 +48,35 @@ ui8 ui16 ui32 si8 si16 si32 flag flt ioft'
 offers 'decode encode read explain diff formats help' smc_convert ''
 offers '--help -h --version'          smc_convert -
 offers "$types"                       smc_convert decode ''
-offers '--bytes --order --'           smc_convert decode -
-offers '--bytes --clamp --order --'   smc_convert encode --bytes -
+offers '--bytes --order --help --'    smc_convert decode -
+offers '--bytes --clamp --order --help --' smc_convert encode --bytes -
 offers 'msb lsb'                      smc_convert encode --bytes --order ''
 offers "$types"                       smc_convert decode --bytes --order lsb ''
 offers "$types"                       smc_convert decode -- -
 offers '(raw value)'                  smc_convert decode sp78 ''
 offers '(decimal value)'              smc_convert encode --clamp flt ''
-offers '--bytes --order --'           smc_convert decode sp78 --
-offers '--bytes --clamp --order --'   smc_convert encode sp78 25 --
+offers '--bytes --order --help --'    smc_convert decode sp78 --
+offers '--bytes --clamp --order --help --' smc_convert encode sp78 25 --
 offers 'msb lsb'                      smc_convert decode sp78 1900 --order ''
 offers '(decimal value)'              smc_convert encode sp78 -- 25 --
 offers '(decimal value)'              smc_convert encode sp78 -
-offers '--order --keep-going --format --json --output'  smc_convert read --json -
+offers '--order --keep-going --format --json --output --help' smc_convert read --json -
 offers 'text json csv prometheus'    smc_convert read --format ''
 offers '(files)'                      smc_convert read --format csv --output ''
-offers '--order --keep-going --format --json --output'  smc_convert read --format csv -
+offers '--order --keep-going --format --json --output --help' smc_convert read --format csv -
 offers '(KEY=msb|lsb)'                smc_convert read --order B0
 offers 'msb lsb'                      smc_convert read --order B0AV=
-offers '--order --keep-going --format --json --output'  smc_convert read --order B0AV=lsb -
-offers '--json --'                    smc_convert explain --
+offers '--order --keep-going --format --json --output --help' smc_convert read --order B0AV=lsb -
+offers '--json --help --'             smc_convert explain --
 offers '(BYTES)'                      smc_convert explain cf ''
-offers '--json --order --'            smc_convert diff --
+offers '--json --order --help --'     smc_convert diff --
 offers '(KEY=msb|lsb)'                smc_convert diff --order B0
 offers 'msb lsb'                      smc_convert diff --json --order B0AV=
 offers '(files)'                      smc_convert diff ''
 offers '(files)'                      smc_convert diff --order B0AV=lsb before.txt -
 offers ''                             smc_convert diff before.txt after.txt ''
 offers ''                             smc_convert formats ''
+offers '--help --'                    smc_convert formats --
 
 if (( $# )); then
   local listed=${(j: :)${(f)"$("$@" formats | awk 'NR > 1 { print $1 }')"}}
