@@ -349,7 +349,14 @@ int run_read(int count, char **arguments) {
     }
     std::string_view extra;
     if (next_operand(rest, &extra)) {
-        return usage_error("read: unexpected argument", extra);
+        // Most often a dump's file, which diff takes but read does not.
+        std::fprintf(stderr, "%s: read: unexpected argument ", program);
+        put_quoted(extra);
+        std::fprintf(stderr,
+                     ": read takes the dump on standard input ('%s read < FILE')\n"
+                     "Try '%s --help' for more information.\n",
+                     program, program);
+        return status_usage;
     }
     if (settings.output_path != nullptr) {
         const int status = start_replacing(settings.output_path);
