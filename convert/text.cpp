@@ -415,8 +415,11 @@ double representative(const scaled_decimal &scaled, unsigned fraction_bits) {
                         (scaled.fraction == fraction_class::half && (scaled.integer & 1) != 0);
         magnitude = to_double(scaled.integer + (up ? 1 : 0));
     }
-    // Dividing by a power of two is exact here: nothing comes near underflow.
-    magnitude /= static_cast<double>(std::uint64_t{1} << fraction_bits);
+    // Multiplying by 2^-fraction_bits, built from its exponent's bits, is
+    // exact here: nothing comes near underflow.
+    constexpr std::uint64_t double_bias = 1023;
+    constexpr int mantissa_bits = 52;
+    magnitude *= std::bit_cast<double>((double_bias - fraction_bits) << mantissa_bits);
     return scaled.negative ? -magnitude : magnitude;
 }
 
