@@ -4,8 +4,9 @@
 // before the command uses its first operand, so a bad option stops the run
 // before anything is printed. An option is an argument that starts with
 // "--"; anything else, a negative number such as -10 included, is an
-// operand. Every command takes --help, which prints the usage and ends the
-// run.
+// operand. An option's value is the next argument, or follows its name
+// after '=' (--order=lsb). Every command takes --help, which prints the
+// usage and ends the run.
 //
 // A command lists its options in a table; adding an option is adding an
 // entry to it.
@@ -40,6 +41,32 @@ inline int missing_option_value(std::string_view command, std::string_view name,
                   static_cast<int>(command.size()), command.data(), static_cast<int>(name.size()),
                   name.data(), static_cast<int>(value_name.size()), value_name.data());
     return usage_error(message);
+}
+
+// An option as given: its name, and the value after its '=' if it has one
+// (--format=csv).
+struct given_option {
+    std::string_view name;
+    std::string_view value;
+    bool has_value;
+};
+
+inline given_option split_option(std::string_view argument) {
+    const std::size_t equals = argument.find('=');
+    if (equals == std::string_view::npos) {
+        return {argument, {}, false};
+    }
+    return {std::string_view(argument.data(), equals),
+            std::string_view(argument.data() + equals + 1, argument.size() - equals - 1), true};
+}
+
+// Reports a value given to an option that takes none: "OPTION takes no
+// value".
+inline int unexpected_option_value(std::string_view argument, std::string_view name) {
+    char message[64];
+    std::snprintf(message, sizeof message, "%.*s takes no value, not",
+                  static_cast<int>(name.size()), name.data());
+    return usage_error(message, argument);
 }
 
 // The table's entry for the option `name`, or nullptr.
@@ -90,12 +117,17 @@ int read_command_line(std::string_view command, std::span<const option<Settings>
         if (argument == "--help") {
             return put_usage();
         }
-        const option<Settings> *const entry = find_option(options, argument);
+        const given_option given = split_option(argument);
+        const option<Settings> *const entry = find_option(options, given.name);
         if (entry == nullptr) {
             return usage_error("unknown option", argument);
         }
-        std::string_view value;
-        if (!entry->value_name.empty()) {
+        std::string_view value = given.value;
+        if (entry->value_name.empty()) {
+            if (given.has_value) {
+                return unexpected_option_value(argument, given.name);
+            }
+        } else if (!given.has_value) {
             if (next + 1 == count) {
                 return missing_option_value(command, argument, entry->value_name);
             }
@@ -124,8 +156,9 @@ bool next_operand(operands<Settings> &found, std::string_view *operand) {
             continue;
         }
         // read_command_line has seen that every option is in the table.
-        const option<Settings> *const entry = find_option(found.options, argument);
-        if (entry != nullptr && !entry->value_name.empty()) {
+        const given_option given = split_option(argument);
+        const option<Settings> *const entry = find_option(found.options, given.name);
+        if (entry != nullptr && !entry->value_name.empty() && !given.has_value) {
             ++found.next;
         }
     }
