@@ -68,7 +68,7 @@ void begin_message(const origin &from, bool warning = false);
 void begin_quoted_message(const origin &from, std::string_view text, bool warning = false);
 
 // "smc_convert: MESSAGE[ 'SUBJECT']" and a pointer to --help; returns
-// status_usage.
+// status_usage. A subject that is given but empty is shown as ''.
 int usage_error(const char *message, std::string_view subject = {});
 
 std::string_view without_trailing_blanks(std::string_view code);
