@@ -34,6 +34,8 @@ template <typename LineConverter>
 int convert_lines(LineConverter convert_line, bool *skipped_long = nullptr,
                   const line_source &source = {0, {}}) {
     start_reading(reader, source.fd);
+    // Set up once; each line stores only its number.
+    origin from{0, source.name};
     for (;;) {
         std::string_view line;
         const line_status status = next_line(reader, out, &line);
@@ -51,7 +53,8 @@ int convert_lines(LineConverter convert_line, bool *skipped_long = nullptr,
         switch (status) {
         case line_status::line:
             if (!line.empty()) {
-                const int status = convert_line(line, origin{reader.line_number, source.name});
+                from.line = reader.line_number;
+                const int status = convert_line(line, from);
                 if (status != status_ok) {
                     return status;
                 }

@@ -313,9 +313,10 @@ struct significand {
         digits = digits * 10 + digit(c);
     }
     auto significant = static_cast<std::size_t>(c - significant_start);
-    result.any_digit = c != integer_start;
+    std::ptrdiff_t point = 0;
     if (c != end && *c == '.') {
         const char *const fraction_start = ++c;
+        point = 1;
         if (significant == 0) { // zeros after the point are not significant either
             while (c != end && *c == '0') {
                 ++c;
@@ -327,8 +328,9 @@ struct significand {
         }
         significant += static_cast<std::size_t>(c - significant_start);
         result.places = static_cast<std::size_t>(c - fraction_start);
-        result.any_digit = result.any_digit || result.places > 0;
     }
+    // Digits and at most one point lie between the sign and `c`.
+    result.any_digit = c - integer_start > point;
     result.digits = digits;
     result.significant = significant;
     result.rest = c;
@@ -413,8 +415,11 @@ double representative(const scaled_decimal &scaled, unsigned fraction_bits) {
                         (scaled.fraction == fraction_class::half && (scaled.integer & 1) != 0);
         magnitude = to_double(scaled.integer + (up ? 1 : 0));
     }
-    // Dividing by a power of two is exact here: nothing comes near underflow.
-    magnitude /= static_cast<double>(std::uint64_t{1} << fraction_bits);
+    // Multiplying by 2^-fraction_bits, built from its exponent's bits, is
+    // exact here: nothing comes near underflow.
+    constexpr std::uint64_t double_bias = 1023;
+    constexpr int mantissa_bits = 52;
+    magnitude *= std::bit_cast<double>((double_bias - fraction_bits) << mantissa_bits);
     return scaled.negative ? -magnitude : magnitude;
 }
 
@@ -841,7 +846,7 @@ std::string_view shortest_float(float value, char *out) {
 namespace {
 
 // 0x and the eight digits of a 32-bit raw value, unrolled.
-[[gnu::noinline]] std::string_view hex_word(std::uint32_t raw, char *out) {
+[[gnu::always_inline]] inline std::string_view hex_word(std::uint32_t raw, char *out) {
     for (std::size_t i = 0; i < 4; ++i) {
         std::memcpy(out + 2 + 2 * i,
                     &upper_digit_pairs[2 * std::size_t{(raw >> (24 - 8 * i)) & 0xFFU}], 2);
@@ -853,7 +858,7 @@ namespace {
 
 std::string_view hex_number(std::uint64_t raw, std::size_t count, char *out) {
     copy_characters(out, "0x");
-    if (count == 2) { // the family's, which most values are: no loop
+    if (count == 2) [[likely]] { // the family's, which most values are: no loop
         std::memcpy(out + 2, &upper_digit_pairs[2 * ((raw >> 8) & 0xFF)], 2);
         std::memcpy(out + 4, &upper_digit_pairs[2 * (raw & 0xFF)], 2);
         return {out, 6};
