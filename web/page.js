@@ -185,52 +185,58 @@ function listTypes(exports) {
 // keys takes little more to show than its first rows.
 const rowsPerGroup = 50;
 
-// A row of the table and a byte order button, copied for each key:
-// copying is quicker than taking in HTML or making each element anew, and
-// the values go into text nodes as they are, with nothing to escape.
-let rowPattern = null;
-let buttonPattern = null;
+// The two kinds of row, copied for each key: one whose last cell has a
+// byte order button, and one without. Copying is quicker than taking in
+// HTML or making each element anew, and the values go into text nodes as
+// they are, with nothing to escape.
+let plainRow = null;
+let orderRow = null;
 
-function makePatterns() {
-    rowPattern = document.createElement('tr');
-    rowPattern.setAttribute('role', 'row');
+function makeRowPatterns() {
+    plainRow = document.createElement('tr');
+    plainRow.setAttribute('role', 'row');
     for (let i = 0; i < 5; ++i) {
-        const cell = rowPattern.insertCell();
+        const cell = plainRow.insertCell();
         cell.setAttribute('role', 'cell');
         cell.append('');
     }
-    buttonPattern = document.createElement('button');
-    buttonPattern.type = 'button';
-    buttonPattern.append('');
+    orderRow = plainRow.cloneNode(true);
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.append('');
+    orderRow.lastChild.replaceChildren(button);
 }
 
 // One key's row, from read's text line "KEY  TYPE  VALUE" and its --json
-// line.
+// record.
 function keyRow(line, record) {
-    const row = rowPattern.cloneNode(true);
     const key = line.slice(0, 4);
-    const values = [key, line.slice(6, 10).trimEnd(), line.slice(12),
-        record.bytes.toLowerCase().replace(/(..)(?!$)/g, '$1 ')];
-    let cell = row.firstChild;
-    for (const value of values) {
-        cell.firstChild.data = value;
-        cell = cell.nextSibling;
-    }
+    const order = record.order;
     // A numeric key's order: a button that turns it to the other one (a
     // button, not a list to choose from, keeps a long table quick to lay
     // out). A key of one byte has no order to choose, and one with a blank
     // in it none that --order could name.
-    if (record.order && record.bytes.length > 2 && !key.includes(' ')) {
-        const other = record.order === 'msb' ? 'lsb' : 'msb';
-        const button = buttonPattern.cloneNode(true);
-        button.dataset.key = key;
-        button.dataset.other = other;
+    const choice = order !== undefined && record.bytes.length > 2 && !key.includes(' ');
+    const row = (choice ? orderRow : plainRow).cloneNode(true);
+    let cell = row.firstChild;
+    cell.firstChild.data = key;
+    cell = cell.nextSibling;
+    cell.firstChild.data = line.slice(6, 10).trimEnd();
+    cell = cell.nextSibling;
+    cell.firstChild.data = line.slice(12);
+    cell = cell.nextSibling;
+    cell.firstChild.data = record.bytes.toLowerCase().replace(/(..)(?!$)/g, '$1 ');
+    cell = cell.nextSibling;
+    if (choice) {
+        const other = order === 'msb' ? 'lsb' : 'msb';
+        const button = cell.firstChild;
+        button.setAttribute('data-key', key);
+        button.setAttribute('data-other', other);
         button.setAttribute('aria-label',
-            `Byte order of ${key}: ${record.order} first; press to read it ${other} first`);
-        button.firstChild.data = record.order;
-        cell.firstChild.replaceWith(button);
-    } else {
-        cell.firstChild.data = record.order ?? '';
+            `Byte order of ${key}: ${order} first; press to read it ${other} first`);
+        button.firstChild.data = order;
+    } else if (order !== undefined) {
+        cell.firstChild.data = order;
     }
     return row;
 }
@@ -254,7 +260,7 @@ function showKeys(lines, records) {
             group.setAttribute('role', 'rowgroup');
             group.style.setProperty('--rows', Math.min(rowsPerGroup, lines.length - i));
         }
-        group.append(keyRow(lines[i], JSON.parse(records[i])));
+        group.append(keyRow(lines[i], records[i]));
     }
     if (lines.length <= rowsPerGroup) {
         first.replaceChildren(group);
@@ -288,7 +294,8 @@ function showDump(run) {
     const text = run(['smc_convert', 'read', '--keep-going', ...orderArgs], dump);
     const json = run(['smc_convert', 'read', '--keep-going', '--json', ...orderArgs], dump);
     const lines = linesOf(text.output);
-    const records = linesOf(json.output);
+    // All the records parsed in one go.
+    const records = JSON.parse(`[${linesOf(json.output).join(',')}]`);
     showKeys(lines, records);
     document.getElementById('keys-caption').textContent =
         lines.length === 1 ? '1 key' : `${lines.length === 0 ? 'No' : lines.length} keys`;
@@ -362,7 +369,7 @@ async function start() {
         const run = startProgram(module);
         listTypes(run.exports());
         setUpConverter(run);
-        makePatterns();
+        makeRowPatterns();
 
         const dump = document.getElementById('dump');
         dump.addEventListener('input', () => showDump(run));
