@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
-// smc_convert's commands: decode, encode, read, formats, --help and
-// --version; explain and diff have files of their own. The first value that cannot be converted
-// ends the run with a message on standard error; what was printed before it stays, nothing follows
-// it (read --keep-going reports and skips such a line instead). The library does every conversion;
-// this file reads, prints and reports.
+// smc_convert's commands: decode, encode, read, formats, --help and --version;
+// explain, diff and the usage have files of their own. The first value that
+// cannot be converted ends the run with a message on standard error; what was
+// printed before it stays, nothing follows it (read --keep-going reports and
+// skips such a line instead). The library does every conversion; this file
+// reads, prints and reports.
 
 #include "commands.h"
 
@@ -37,103 +38,6 @@
 namespace smc_convert {
 
 namespace {
-
-constexpr std::string_view usage_text =
-    "Usage: smc_convert decode [--bytes] [--order msb|lsb] TYPE RAW...\n"
-    "       smc_convert encode [--bytes] [--order msb|lsb] [--clamp] TYPE VALUE...\n"
-    "       smc_convert read [--order KEY=msb|lsb]... [--keep-going]\n"
-    "                        [--format text|json|csv|prometheus | --json]\n"
-    "                        [--output FILE]\n"
-    "       smc_convert explain [--json] BYTES\n"
-    "       smc_convert diff [--json] [--order KEY=msb|lsb]... OLD NEW\n"
-    "       smc_convert formats\n"
-    "       smc_convert --help | -h | help\n"
-    "       smc_convert --version\n"
-    "\n"
-    "Converts values of the SMC's numeric types. TYPE is a type code as the SMC\n"
-    "writes it, with or without its trailing blanks: the fixed-point fp1f ...\n"
-    "fpf1 and sp0f ... spf0, the integers ui8, ui16, ui32, si8, si16, si32, and\n"
-    "flag, flt and ioft, as 'smc_convert formats' lists them.\n"
-    "\n"
-    "  decode   prints the value of each RAW, the value's bits as a hexadecimal\n"
-    "           number: 1 to 2 x size digits, optionally after 0x. flt prints\n"
-    "           the shortest decimal that reads back as the same float, with an\n"
-    "           exponent below 1e-6 and from 1e21 on; every other type its\n"
-    "           exact decimal.\n"
-    "  encode   prints the raw value of each VALUE, a decimal number, as 0x and\n"
-    "           2 x size hexadecimal digits: the value of the type nearest to\n"
-    "           the decimal as written, ties to even. A VALUE whose nearest\n"
-    "           value lies outside the type's range is an error.\n"
-    "  --clamp  prints the nearest end of the range instead, with a warning.\n"
-    "  --bytes  RAW, and encode's output, are the bytes in the order the SMC\n"
-    "           delivers them: two hexadecimal digits a byte, together or\n"
-    "           separated by blanks (flt 30 is 00 00 F0 41).\n"
-    "  --order  with --bytes: the bytes come most (msb) or least (lsb)\n"
-    "           significant byte first. The default is the type's usual order,\n"
-    "           as formats lists it: flt and ioft lsb, the others msb. Some\n"
-    "           keys of Macs with Apple silicon differ (ui16 12239 as CF 2F).\n"
-    "  read     converts a dump on standard input, one key a line, as\n"
-    "           KEY TYPE BYTES, as key-listing tools print one\n"
-    "           (\"  KEY  [TYPE]  (bytes HH HH ...)\" or \"... no data\") or as\n"
-    "           \"[KEY] type [TYPE] XXXXXXXX len [ N] attr [HH] -> HEX\", the\n"
-    "           value always from the bytes; and prints KEY, TYPE and the\n"
-    "           value, two blanks apart: a numeric type's value as decode\n"
-    "           prints it; ch8*'s text up to its first NUL, a backslash as \\\\\n"
-    "           and any byte that is not printable ASCII as \\xHH; the bytes\n"
-    "           of any other type as --bytes prints them. A key without bytes\n"
-    "           has an empty value.\n"
-    "  --order KEY=msb|lsb\n"
-    "           read the bytes of the numeric key KEY in that order; once a\n"
-    "           key, for up to 256 keys. Other keys keep their type's order.\n"
-    "  --keep-going\n"
-    "           reports a line that cannot be read, skips it and goes on.\n"
-    "  --format text|json|csv|prometheus\n"
-    "           what read prints: text, as above (the default); json, a JSON\n"
-    "           object a line: \"key\"; \"type\", the code as the dump writes it;\n"
-    "           \"bytes\", hexadecimal digits in the order delivered; for a\n"
-    "           numeric type \"order\", \"msb\" or \"lsb\", and \"value\", the number\n"
-    "           as read prints it, or the string \"nan\", \"inf\" or \"-inf\"; for\n"
-    "           ch8* \"value\", its text up to the first NUL; csv, a header\n"
-    "           key,type,bytes,order,value and a row a key (RFC 4180); prometheus,\n"
-    "           the gauge smc_value with a sample a numeric key, labelled with\n"
-    "           the key, the type and the order --order gave it (text format\n"
-    "           0.0.4).\n"
-    "  --json   is --format json.\n"
-    "  --output FILE\n"
-    "           writes to a new file in FILE's folder and renames it over FILE\n"
-    "           once complete, so that FILE is never seen in part; a run that\n"
-    "           fails leaves FILE as it was.\n"
-    "  explain  reads BYTES, as for --bytes, as every numeric type of their size\n"
-    "           in both byte orders (msb, lsb), in the order formats lists the\n"
-    "           types, and last as ch8* text: for working out what a key holds.\n"
-    "           --json prints an object a type: \"type\", \"msb\" and \"lsb\", or\n"
-    "           for ch8* \"text\".\n"
-    "  diff     compares two dumps, files or '-' for standard input (once), key\n"
-    "           by key: a line for each key whose type or bytes differ, as\n"
-    "           KEY TYPE OLD -> NEW, with '+' before the value of a key only NEW\n"
-    "           has and '-' before that of one only OLD has; values as read\n"
-    "           prints them. Changed and added keys come in NEW's order, then\n"
-    "           removed keys in OLD's. --order as for read. --json prints an\n"
-    "           object a key: \"key\", \"change\", \"type\", \"old_type\" (if it\n"
-    "           changed), \"old\", \"new\", \"old_bytes\" and \"new_bytes\". A key\n"
-    "           on two lines of one dump is an error.\n"
-    "  formats  lists every type with its size, byte order (msb or lsb, as\n"
-    "           --order names it), sign, range and resolution.\n"
-    "  --       ends the options. Options may come before, between or after\n"
-    "           the other arguments. Only an argument that starts with -- is\n"
-    "           one: a negative number is a value.\n"
-    "\n"
-    "With no RAW or VALUE, the values are read from standard input, one per\n"
-    "line; blanks around a value and blank lines are ignored. A line may hold\n"
-    "4096 characters besides those blanks, and 1 MiB in all; a longer line\n"
-    "is refused (read --keep-going skips it to its end).\n"
-    "\n"
-    "Exit status: 0 when every value was converted; 1 when a value is out of\n"
-    "range (without --clamp) or NaN; 2 for a usage error or a value or line\n"
-    "that cannot be read (with --keep-going, once the input is read); 3 when\n"
-    "standard output, or --output's file or its folder, cannot be written.\n"
-    "diff, as diff(1) does: 0 when no key differs, 1 when one does, 2 for\n"
-    "trouble.\n";
 
 // A raw value as encode prints it: 0xHH... or, with --bytes, HH HH...
 std::string_view raw_text(const conversion &how, std::uint64_t raw, char *text) {
@@ -445,7 +349,14 @@ int run_read(int count, char **arguments) {
     }
     std::string_view extra;
     if (next_operand(rest, &extra)) {
-        return usage_error("read: unexpected argument", extra);
+        // Most often a dump's file, which diff takes but read does not.
+        std::fprintf(stderr, "%s: read: unexpected argument ", program);
+        put_quoted(extra);
+        std::fprintf(stderr,
+                     ": read takes the dump on standard input ('%s read < FILE')\n"
+                     "Try '%s --help' for more information.\n",
+                     program, program);
+        return status_usage;
     }
     if (settings.output_path != nullptr) {
         const int status = start_replacing(settings.output_path);
@@ -598,7 +509,7 @@ int run_command(int argc, char **argv) {
         return usage_error(message, argv[2]);
     }
     if (help) {
-        return put(out, usage_text) ? status_ok : status_write_failed;
+        return put_usage();
     }
     return put(out, program) && put(out, " ") && put(out, SMC_FORMAT_VERSION) && put(out, "\n")
                ? status_ok
@@ -633,6 +544,9 @@ int run(int argc, char **argv) {
     out.used = 0;
     set_up_messages();
     int status = run_command(argc, argv);
+    if (status == status_help_shown) {
+        status = status_ok;
+    }
     // Output lost to a full disk or a closed pipe must not pass as success.
     if (!flush(out)) {
         std::fprintf(stderr, "%s: cannot write to standard output: %s\n", program,

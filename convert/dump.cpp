@@ -426,6 +426,9 @@ struct known_type {
 constexpr std::size_t known_type_slots = 64;
 known_type known_types[known_type_slots];
 std::size_t known_type_count = 0;
+// For the types looked up on every line once the table has no room: the
+// numeric types that a warning has named, so that each is named once.
+bool similar_named[SMC_VALUE_TYPE_COUNT];
 
 // A type of up to four characters, as a number no other such text and no
 // free slot has: the characters, their number and a bit of its own. When
@@ -447,9 +450,10 @@ std::size_t known_type_count = 0;
     return packed;
 }
 
-// The code of a numeric type that `text` names but for letter case; nullptr
-// for none.
-const char *similar_type(std::string_view text) {
+// The index of a numeric type that `text` names but for letter case;
+// no_similar_type for none.
+constexpr std::size_t no_similar_type = SMC_VALUE_TYPE_COUNT;
+std::size_t similar_type(std::string_view text) {
     const auto lower = [](char c) {
         return c >= 'A' && c <= 'Z' ? static_cast<char>(c | 0x20) : c;
     };
@@ -461,15 +465,15 @@ const char *similar_type(std::string_view text) {
             same = lower(name[i]) == lower(text[i]);
         }
         if (same) {
-            return code;
+            return index;
         }
     }
-    return nullptr;
+    return no_similar_type;
 }
 
-// What `text`, a type of up to four characters in `line`, names; *first
-// says that this is the first line of the run with it.
-// A type not found in `slot`, its free slot: looked up and kept there.
+// What `text`, a type of up to four characters, names, when it is not
+// found in `slot`, its free slot: looked up, and kept there while the table
+// has room. *first says that this is the first line of the run with it.
 [[gnu::noinline]] const known_type &add_type(std::string_view text, std::uint64_t packed,
                                              std::size_t slot, bool *first) {
     static known_type uncached{};
@@ -477,11 +481,19 @@ const char *similar_type(std::string_view text) {
     known_type &found = room ? known_types[slot] : uncached;
     found = known_type{};
     found.numeric = find_type(text, &found.how);
-    found.similar = found.numeric ? nullptr : similar_type(text);
+    const std::size_t similar = found.numeric ? no_similar_type : similar_type(text);
+    if (similar != no_similar_type) {
+        found.similar = smc_value_type_code(smc_value_type_at(similar));
+    }
     if (room) {
         found.packed = packed;
         ++known_type_count;
         *first = true;
+    } else if (similar != no_similar_type) {
+        // Not kept, so this line cannot tell whether the run has seen the
+        // type before: the warning is given once for the type it names.
+        *first = !similar_named[similar];
+        similar_named[similar] = true;
     }
     return found;
 }
@@ -553,6 +565,9 @@ void forget_dump_types() {
         known.packed = 0;
     }
     known_type_count = 0;
+    for (bool &named : similar_named) {
+        named = false;
+    }
 }
 
 namespace {

@@ -24,9 +24,16 @@ void put_too_long(line_status status, std::string_view name) {
 }
 
 int put_read_error(std::string_view name) {
+    // A file's name in quotes, as the message that it cannot be opened
+    // gives it.
     begin_message(origin{0});
-    std::fputs("cannot read ", stderr);
-    put_escaped(name.empty() ? "standard input" : name);
+    if (name.empty() || name == "standard input") {
+        std::fputs("cannot read standard input", stderr);
+    } else {
+        std::fputs("cannot read '", stderr);
+        put_escaped(name);
+        std::fputc('\'', stderr);
+    }
     std::fprintf(stderr, ": %s\n", std::strerror(reader.error));
     return status_usage;
 }

@@ -4,7 +4,9 @@
 // before the command uses its first operand, so a bad option stops the run
 // before anything is printed. An option is an argument that starts with
 // "--"; anything else, a negative number such as -10 included, is an
-// operand.
+// operand. An option's value is the next argument, or follows its name
+// after '=' (--order=lsb). Every command takes --help, which prints the
+// usage and ends the run.
 //
 // A command lists its options in a table; adding an option is adding an
 // entry to it.
@@ -41,6 +43,32 @@ inline int missing_option_value(std::string_view command, std::string_view name,
     return usage_error(message);
 }
 
+// An option as given: its name, and the value after its '=' if it has one
+// (--format=csv).
+struct given_option {
+    std::string_view name;
+    std::string_view value;
+    bool has_value;
+};
+
+inline given_option split_option(std::string_view argument) {
+    const std::size_t equals = argument.find('=');
+    if (equals == std::string_view::npos) {
+        return {argument, {}, false};
+    }
+    return {std::string_view(argument.data(), equals),
+            std::string_view(argument.data() + equals + 1, argument.size() - equals - 1), true};
+}
+
+// Reports a value given to an option that takes none: "OPTION takes no
+// value".
+inline int unexpected_option_value(std::string_view argument, std::string_view name) {
+    char message[64];
+    std::snprintf(message, sizeof message, "%.*s takes no value, not",
+                  static_cast<int>(name.size()), name.data());
+    return usage_error(message, argument);
+}
+
 // The table's entry for the option `name`, or nullptr.
 template <typename Settings>
 const option<Settings> *find_option(std::span<const option<Settings>> options,
@@ -66,9 +94,10 @@ template <typename Settings> struct operands {
 };
 
 // Reads every option among the `count` arguments into `settings`, and sets
-// up *found to hand out the operands. Returns status_ok, or the status of
-// the first option refused, with its message written: an unknown option, a
-// missing value, or a value its entry refuses.
+// up *found to hand out the operands. Returns status_ok; at a --help, what
+// put_usage returns; or the status of the first option refused, with its
+// message written: an unknown option, a missing value, or a value its entry
+// refuses.
 template <typename Settings>
 int read_command_line(std::string_view command, std::span<const option<Settings>> options,
                       Settings &settings, int count, char *const *arguments,
@@ -85,12 +114,20 @@ int read_command_line(std::string_view command, std::span<const option<Settings>
             options_ended = true;
             continue;
         }
-        const option<Settings> *const entry = find_option(options, argument);
+        if (argument == "--help") {
+            return put_usage();
+        }
+        const given_option given = split_option(argument);
+        const option<Settings> *const entry = find_option(options, given.name);
         if (entry == nullptr) {
             return usage_error("unknown option", argument);
         }
-        std::string_view value;
-        if (!entry->value_name.empty()) {
+        std::string_view value = given.value;
+        if (entry->value_name.empty()) {
+            if (given.has_value) {
+                return unexpected_option_value(argument, given.name);
+            }
+        } else if (!given.has_value) {
             if (next + 1 == count) {
                 return missing_option_value(command, argument, entry->value_name);
             }
@@ -119,8 +156,9 @@ bool next_operand(operands<Settings> &found, std::string_view *operand) {
             continue;
         }
         // read_command_line has seen that every option is in the table.
-        const option<Settings> *const entry = find_option(found.options, argument);
-        if (entry != nullptr && !entry->value_name.empty()) {
+        const given_option given = split_option(argument);
+        const option<Settings> *const entry = find_option(found.options, given.name);
+        if (entry != nullptr && !entry->value_name.empty() && !given.has_value) {
             ++found.next;
         }
     }

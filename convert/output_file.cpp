@@ -73,24 +73,36 @@ std::string_view folder_of(std::string_view path) {
     return slash == 0 ? std::string_view("/") : std::string_view(path.data(), slash);
 }
 
-void put_file_error(const char *action, int error) {
+void put_file_problem(const char *action, const char *reason) {
     begin_message(origin{0});
     std::fprintf(stderr, "cannot %s '", action);
     put_escaped(target);
-    std::fprintf(stderr, "': %s\n", std::strerror(error));
+    std::fprintf(stderr, "': %s\n", reason);
 }
 
-// The permissions of the file that replaces FILE: FILE's own, or those a
-// new file gets (0666 less the umask), rather than mkstemp's 0600, so
-// that replacing a file does not change who may read it.
-mode_t replacement_mode() {
+void put_file_error(const char *action, int error) {
+    put_file_problem(action, std::strerror(error));
+}
+
+// Gives the file that replaces FILE FILE's owner, group and permissions,
+// or the permissions a new file gets (0666 less the umask), rather than
+// mkstemp's 0600 and the run's own user, so that replacing a file does not
+// change who may read it. Only root may give a file to another user, and
+// a user only to a group of their own: otherwise the run's own stay. The
+// owner first, since changing it clears the set-user-ID and set-group-ID
+// bits.
+void take_ownership_and_mode(int fd) {
     struct stat status {};
     if (::stat(target, &status) == 0) {
-        return status.st_mode & 07777;
+        if (::fchown(fd, status.st_uid, status.st_gid) != 0) {
+            (void)::fchown(fd, static_cast<uid_t>(-1), status.st_gid);
+        }
+        ::fchmod(fd, status.st_mode & 07777);
+        return;
     }
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    return 0666 & ~mask;
+    ::fchmod(fd, 0666 & ~mask);
 }
 
 } // namespace
@@ -102,6 +114,14 @@ int start_replacing(const char *path) {
     const std::size_t name_start = slash == std::string_view::npos ? 0 : slash + 1;
     if (whole.size() >= path_capacity) {
         put_file_error("write to", ENAMETOOLONG);
+        return status_write_failed;
+    }
+    // Only a regular file is replaced: the rename would put a file in the
+    // place of a device, a pipe or a folder (/dev/null, /dev/stdout, a FIFO
+    // that a reader waits on), which as root breaks the system.
+    struct stat existing {};
+    if (::stat(path, &existing) == 0 && !S_ISREG(existing.st_mode)) {
+        put_file_problem("replace", "not a regular file");
         return status_write_failed;
     }
     std::memcpy(temporary, path, name_start);
@@ -125,7 +145,7 @@ int start_replacing(const char *path) {
         std::fprintf(stderr, "': %s\n", std::strerror(error));
         return status_write_failed;
     }
-    ::fchmod(fd, replacement_mode());
+    take_ownership_and_mode(fd);
     out.fd = fd;
     // Standard output is not written: messages need not wait for it.
     messages_in_order = false;

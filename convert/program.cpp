@@ -79,7 +79,9 @@ void begin_quoted_message(const origin &from, std::string_view text, bool warnin
 
 int usage_error(const char *message, std::string_view subject) {
     std::fprintf(stderr, "%s: %s", program, message);
-    if (!subject.empty()) {
+    // An empty argument is quoted too ("--order ''"): only no subject at all
+    // leaves the quotes out.
+    if (subject.data() != nullptr) {
         std::fputc(' ', stderr);
         put_quoted(subject);
     }

@@ -25,6 +25,9 @@ enum exit_status : int {
     status_differs = 1,      // diff: a key differs
     status_usage = 2,        // bad usage, or a value or line that cannot be read
     status_write_failed = 3, // standard output could not be written
+    // Not an exit status: --help after a command printed the usage, which
+    // ends the run as a success (see run).
+    status_help_shown = -1,
 };
 
 constexpr const char *program = "smc_convert";
@@ -65,10 +68,14 @@ void begin_message(const origin &from, bool warning = false);
 void begin_quoted_message(const origin &from, std::string_view text, bool warning = false);
 
 // "smc_convert: MESSAGE[ 'SUBJECT']" and a pointer to --help; returns
-// status_usage.
+// status_usage. A subject that is given but empty is shown as ''.
 int usage_error(const char *message, std::string_view subject = {});
 
 std::string_view without_trailing_blanks(std::string_view code);
+
+// Prints the usage on standard output, for --help before or after a
+// command: returns status_help_shown, or status_write_failed.
+int put_usage();
 
 // What one run converts, as the command line asks.
 struct conversion {

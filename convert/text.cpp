@@ -553,14 +553,6 @@ bool read_float_decimal(std::string_view text, double *value) {
     return true;
 }
 
-std::string_view exact_decimal(double value, char *out) {
-    constexpr unsigned fraction_bits = 16;
-    const bool negative = value < 0;
-    // Exact: value is a multiple of 2^-16, and the product at most 2^63.
-    const auto scaled = static_cast<std::uint64_t>((negative ? -value : value) * 0x1p16);
-    return exact_scaled_decimal(negative, scaled, fraction_bits, out);
-}
-
 namespace {
 
 // The digit pairs 00 to 99.
@@ -851,7 +843,8 @@ namespace {
 // 0x and the eight digits of a 32-bit raw value, unrolled.
 [[gnu::noinline]] std::string_view hex_word(std::uint32_t raw, char *out) {
     for (std::size_t i = 0; i < 4; ++i) {
-        std::memcpy(out + 2 + 2 * i, &upper_digit_pairs[2 * ((raw >> (24 - 8 * i)) & 0xFF)], 2);
+        std::memcpy(out + 2 + 2 * i,
+                    &upper_digit_pairs[2 * std::size_t{(raw >> (24 - 8 * i)) & 0xFFU}], 2);
     }
     return {out, 10};
 }
@@ -893,19 +886,6 @@ std::string_view hex_bytes(const std::uint8_t *bytes, std::size_t count, char *o
 bool is_key(std::string_view text) {
     constexpr std::size_t key_length = 4;
     if (text.size() != key_length) {
-        return false;
-    }
-    for (const char c : text) {
-        if (c <= ' ' || c > '~') {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool is_type_code(std::string_view text) {
-    constexpr std::size_t longest = 4;
-    if (text.empty() || text.size() > longest) {
         return false;
     }
     for (const char c : text) {

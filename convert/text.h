@@ -127,13 +127,10 @@ template <std::size_t size> void copy_characters(char *to, const char (&text)[si
     std::memcpy(to, text, size - 1);
 }
 
-// The exact decimal of `value`, a multiple of 2^-16 of magnitude 2^47 or
-// less (ioft's range, the widest): a minus sign when negative, the integer part, and a point and
-// the digits needed when there is a fraction. No exponent, no trailing zero.
-std::string_view exact_decimal(double value, char *out);
-
 // The exact decimal of magnitude / 2^fraction_bits, negative or not, for
-// fraction_bits <= 16, as exact_decimal writes it.
+// fraction_bits <= 16: a minus sign when negative (and not zero), the
+// integer part, and a point and the digits needed when there is a fraction.
+// No exponent, no trailing zero.
 std::string_view exact_scaled_decimal(bool negative, std::uint64_t magnitude,
                                       unsigned fraction_bits, char *out);
 
@@ -150,10 +147,6 @@ std::string_view hex_bytes(const std::uint8_t *bytes, std::size_t count, char *o
 
 // A key: four printable characters other than blanks ("TC0P", "#KEY").
 bool is_key(std::string_view text);
-
-// A dump's type code as written: one to four printable characters other
-// than blanks ("sp78", "flt", "ch8*", "{fds").
-bool is_type_code(std::string_view text);
 
 // "msb" or "lsb", exactly, as SMC_BYTE_ORDER_MSB_FIRST or _LSB_FIRST.
 bool parse_byte_order(std::string_view word, smc_byte_order *order);

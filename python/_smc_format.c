@@ -34,6 +34,7 @@ typedef struct {
     double lowest;
     double highest;
     double resolution; /* 0 for flt, which has none */
+    int many_as_float; /* decode_many gives array('f'): a float holds every value */
     PyObject *code;    /* "flt ", as the SMC writes it */
     PyObject *label;   /* "flt", for messages */
     PyObject *name;    /* "FLT", the constant's name */
@@ -44,7 +45,8 @@ enum { CHUNK_VALUES = 1024, RELEASE_GIL_VALUES = 65536 };
 static PyObject *value_type_class;
 static ValueTypeObject *value_types[SMC_VALUE_TYPE_COUNT];
 static Py_ssize_t value_type_count;
-static PyObject *float_array_template; /* array.array('f', [0.0]) */
+static PyObject *float_array_template;  /* array.array('f', [0.0]) */
+static PyObject *double_array_template; /* array.array('d', [0.0]) */
 
 static ValueTypeObject *find_type(smc_value_type type) {
     for (Py_ssize_t i = 0; i < value_type_count; ++i) {
@@ -408,6 +410,8 @@ static int describe_type(ValueTypeObject *value_type, smc_value_type type) {
     value_type->is_fixed = smc_fixed_format_parse(code, &value_type->format);
     value_type->is_signed = smc_value_type_is_signed(type);
     value_type->resolution = smc_value_type_resolution(type);
+    value_type->many_as_float =
+        smc_value_decode_many_float(type, SMC_BYTE_ORDER_OF_TYPE, NULL, 0, NULL);
 
     size_t length = strlen(code);
     while (length > 0 && code[length - 1] == ' ') {
@@ -748,92 +752,229 @@ static PyObject *encode(PyObject *module, PyObject *const *args, Py_ssize_t narg
     return NULL;
 }
 
-/* How decode_many finds each raw value in a buffer. */
-typedef enum {
-    RAW_NATIVE,    /* uint16 in this machine's order */
-    RAW_MSB_FIRST, /* two bytes, most significant first */
-    RAW_LSB_FIRST  /* two bytes, least significant first */
-} raw_layout;
-
-/* The 16 bits of item `index` (of itemsize 2), or of items 2 * index and
- * 2 * index + 1 (of itemsize 1), at `stride` bytes from one item to the
- * next. */
-static uint16_t raw_at(const char *base, Py_ssize_t stride, Py_ssize_t itemsize, raw_layout layout,
-                       Py_ssize_t index) {
-    uint8_t pair[2];
-    if (itemsize == 1) {
-        pair[0] = (uint8_t)base[2 * index * stride];
-        pair[1] = (uint8_t)base[(2 * index + 1) * stride];
-    } else {
-        memcpy(pair, base + index * stride, sizeof pair);
-    }
-    if (layout == RAW_MSB_FIRST) {
-        return smc_raw_from_bytes(pair);
-    }
-    if (layout == RAW_LSB_FIRST) {
-        uint64_t raw = 0;
-        smc_value_raw_from_bytes_ordered(SMC_TYPE_UI16, SMC_BYTE_ORDER_LSB_FIRST, pair, sizeof pair,
-                                         &raw);
-        return (uint16_t)raw;
-    }
-    uint16_t raw = 0;
-    memcpy(&raw, pair, sizeof raw);
-    return raw;
+/* The name of a raw value's unsigned integer, and its struct format. */
+static const char *raw_integer_name(Py_ssize_t size) {
+    return size == 1 ? "uint8" : size == 2 ? "uint16" : size == 4 ? "uint32" : "uint64";
 }
 
-/* The layout of a buffer's items from its struct format, or -1 with
- * TypeError for a format decode_many does not read. */
-static int layout_of(const Py_buffer *view, raw_layout *layout) {
+/* How decode_many reads `data`: as bytes (format 'B'), each value's bytes
+ * in `order`; or as raw unsigned integers of the type's size, in the byte
+ * order their format gives (the machine's, '<' or '>'). Returns -1 with
+ * TypeError for another format, ValueError for an order given to integers. */
+static int bytes_order_of(const Py_buffer *view, const ValueTypeObject *value_type,
+                          PyObject *order_given, smc_byte_order *order) {
     const char *format = view->format != NULL ? view->format : "B";
-    char order = '@';
+    char prefix = '@';
     if (format[0] != '\0' && strchr("@=<>!", format[0]) != NULL) {
-        order = *format++;
+        prefix = *format++;
     }
     if (view->itemsize == 1 &&
         (strcmp(format, "B") == 0 || strcmp(format, "b") == 0 || strcmp(format, "c") == 0)) {
-        *layout = RAW_MSB_FIRST;
-        return 0;
+        return parse_order(order_given, order);
     }
-    if (view->itemsize == 2 && strcmp(format, "H") == 0) {
-        const int little = PY_LITTLE_ENDIAN;
-        if (order == '@' || order == '=' || (order == '<') == little) {
-            *layout = RAW_NATIVE;
-        } else {
-            *layout = order == '<' ? RAW_LSB_FIRST : RAW_MSB_FIRST;
+    /* 'L' is 4 or 8 bytes, 'Q' and 'I' may be too: the item's size decides. */
+    if (view->itemsize == value_type->size && value_type->size > 1 && format[1] == '\0' &&
+        strchr("HILQ", format[0]) != NULL) {
+        if (order_given != NULL && order_given != Py_None) {
+            PyErr_Format(PyExc_ValueError,
+                         "order is for bytes: raw %s values (format '%s') are read in their own "
+                         "byte order",
+                         raw_integer_name(value_type->size), view->format);
+            return -1;
         }
+        const int little = prefix == '<' || ((prefix == '@' || prefix == '=') && PY_LITTLE_ENDIAN);
+        *order = little ? SMC_BYTE_ORDER_LSB_FIRST : SMC_BYTE_ORDER_MSB_FIRST;
         return 0;
     }
-    PyErr_Format(PyExc_TypeError,
-                 "decode_many() takes bytes as the SMC delivers them (format 'B') or raw "
-                 "uint16 values (format 'H'), not a buffer of format '%s'",
-                 view->format != NULL ? view->format : "B");
+    if (value_type->size == 1) {
+        PyErr_Format(PyExc_TypeError,
+                     "decode_many() takes bytes as the SMC delivers them (format 'B'), not a "
+                     "buffer of format '%s'",
+                     view->format != NULL ? view->format : "B");
+    } else {
+        PyErr_Format(PyExc_TypeError,
+                     "decode_many() takes bytes as the SMC delivers them (format 'B') or raw %s "
+                     "values (format '%c'), not a buffer of format '%s'",
+                     raw_integer_name(value_type->size),
+                     value_type->size == 2   ? 'H'
+                     : value_type->size == 4 ? 'I'
+                                             : 'Q',
+                     view->format != NULL ? view->format : "B");
+    }
     return -1;
 }
 
-static PyObject *decode_many(PyObject *module, PyObject *const *args, Py_ssize_t nargs) {
-    (void)module;
-    if (nargs != 2) {
-        PyErr_Format(PyExc_TypeError, "decode_many() takes 2 arguments (%zd given)", nargs);
+/* `out`'s buffer, checked to take `count` values of `value_type`. Returns
+ * out (a new reference), NULL with an error set. */
+static PyObject *out_buffer(PyObject *out, const ValueTypeObject *value_type, Py_ssize_t count,
+                            Py_buffer *target) {
+    const char typecode = value_type->many_as_float ? 'f' : 'd';
+    const Py_ssize_t itemsize = value_type->many_as_float ? 4 : 8;
+    if (PyObject_GetBuffer(out, target, PyBUF_RECORDS) < 0) {
+        if (PyErr_ExceptionMatches(PyExc_BufferError) || PyErr_ExceptionMatches(PyExc_TypeError)) {
+            PyErr_Clear();
+            char expected[64];
+            snprintf(expected, sizeof expected, "a writable buffer of format '%c'", typecode);
+            type_error("out", expected, out);
+        }
         return NULL;
     }
-    const ValueTypeObject *value_type = as_value_type(args[0]);
+    const char *format = target->format != NULL ? target->format : "B";
+    if ((format[0] == '@' || format[0] == '=' || format[0] == (PY_LITTLE_ENDIAN ? '<' : '>')) &&
+        format[1] != '\0') {
+        ++format;
+    }
+    if (target->itemsize != itemsize || format[0] != typecode || format[1] != '\0') {
+        PyErr_Format(PyExc_TypeError,
+                     "out must be a buffer of format '%c' for %U (array('%c'), numpy.%s), not "
+                     "'%s'",
+                     typecode, value_type->label, typecode,
+                     value_type->many_as_float ? "float32" : "float64",
+                     target->format != NULL ? target->format : "B");
+    } else if (!PyBuffer_IsContiguous(target, 'C')) {
+        PyErr_SetString(PyExc_ValueError, "out must be contiguous");
+    } else if (target->len / itemsize < count) {
+        PyErr_Format(PyExc_ValueError, "out holds %zd values, too few for the %zd in data",
+                     target->len / itemsize, count);
+    } else {
+        Py_INCREF(out);
+        return out;
+    }
+    PyBuffer_Release(target);
+    return NULL;
+}
+
+/* Decodes `count` values from `bytes` (contiguous) into `values`. */
+static void decode_run(const ValueTypeObject *value_type, smc_byte_order order,
+                       const uint8_t *bytes, Py_ssize_t count, void *values) {
+    if (value_type->many_as_float) {
+        smc_value_decode_many_float(value_type->type, order, bytes, (size_t)count, (float *)values);
+    } else {
+        smc_value_decode_many_double(value_type->type, order, bytes, (size_t)count,
+                                     (double *)values);
+    }
+}
+
+/* The bytes of values [first, first + count) of `view`, one after another:
+ * in place where the buffer is contiguous, else gathered into `run`. */
+static const uint8_t *bytes_of_values(const Py_buffer *view, int contiguous, Py_ssize_t size,
+                                      Py_ssize_t first, Py_ssize_t count, uint8_t *run) {
+    const char *base = (const char *)view->buf;
+    if (contiguous) {
+        return (const uint8_t *)base + first * size;
+    }
+    const Py_ssize_t stride = view->strides[0];
+    for (Py_ssize_t i = 0; i < count; ++i) {
+        for (Py_ssize_t b = 0; b < size; ++b) {
+            run[i * size + b] = view->itemsize == 1
+                                    ? (uint8_t)base[((first + i) * size + b) * stride]
+                                    : (uint8_t)base[(first + i) * stride + b];
+        }
+    }
+    return run;
+}
+
+/* Decodes the `count` values of `view` into `values`, letting other threads
+ * run meanwhile for a long run: in one call where the buffer is contiguous,
+ * else gathered a chunk at a time. */
+static void decode_values(const ValueTypeObject *value_type, smc_byte_order order,
+                          const Py_buffer *view, int contiguous, Py_ssize_t count, void *values) {
+    const Py_ssize_t itemsize = value_type->many_as_float ? 4 : 8;
+    PyThreadState *thread = count >= RELEASE_GIL_VALUES ? PyEval_SaveThread() : NULL;
+    uint8_t run[CHUNK_VALUES * SMC_VALUE_MAX_SIZE];
+    const Py_ssize_t step = contiguous ? (count > 0 ? count : 1) : CHUNK_VALUES;
+    for (Py_ssize_t done = 0; done < count; done += step) {
+        const Py_ssize_t chunk = count - done < step ? count - done : step;
+        decode_run(value_type, order,
+                   bytes_of_values(view, contiguous, value_type->size, done, chunk, run), chunk,
+                   (char *)values + done * itemsize);
+    }
+    if (thread != NULL) {
+        PyEval_RestoreThread(thread);
+    }
+}
+
+/* Whether [a, a + a_length) and [b, b + b_length) share a byte. */
+static int overlap(const char *a, Py_ssize_t a_length, const char *b, Py_ssize_t b_length) {
+    return a_length > 0 && b_length > 0 && a < b + b_length && b < a + a_length;
+}
+
+/* The memory `view` reads from, its lowest byte and its length. */
+static void extent_of(const Py_buffer *view, int contiguous, Py_ssize_t items, const char **start,
+                      Py_ssize_t *length) {
+    *start = (const char *)view->buf;
+    *length = view->len;
+    if (!contiguous && items > 0) {
+        const Py_ssize_t span = (items - 1) * view->strides[0];
+        *start += span < 0 ? span : 0;
+        *length = (span < 0 ? -span : span) + view->itemsize;
+    }
+}
+
+static PyObject *decode_into_out(const ValueTypeObject *value_type, smc_byte_order order,
+                                 const Py_buffer *view, int contiguous, Py_ssize_t count,
+                                 PyObject *out) {
+    Py_buffer target;
+    PyObject *result = out_buffer(out, value_type, count, &target);
+    if (result == NULL) {
+        return NULL;
+    }
+    const char *data_start = NULL;
+    Py_ssize_t data_length = 0;
+    extent_of(view, contiguous, view->len / view->itemsize, &data_start, &data_length);
+    const Py_ssize_t itemsize = value_type->many_as_float ? 4 : 8;
+    if (count > 0 && overlap(data_start, data_length, (const char *)target.buf, count * itemsize)) {
+        PyErr_SetString(PyExc_ValueError, "out overlaps data: the values need memory of their own");
+        PyBuffer_Release(&target);
+        Py_DECREF(result);
+        return NULL;
+    }
+    decode_values(value_type, order, view, contiguous, count, target.buf);
+    PyBuffer_Release(&target);
+    return result;
+}
+
+/* A new array('f') or array('d') of the values. */
+static PyObject *decode_into_new_array(const ValueTypeObject *value_type, smc_byte_order order,
+                                       const Py_buffer *view, int contiguous, Py_ssize_t count) {
+    PyObject *result = PySequence_Repeat(
+        value_type->many_as_float ? float_array_template : double_array_template, count);
+    Py_buffer target;
+    if (result == NULL || PyObject_GetBuffer(result, &target, PyBUF_WRITABLE) < 0) {
+        Py_XDECREF(result);
+        return NULL;
+    }
+    decode_values(value_type, order, view, contiguous, count, target.buf);
+    PyBuffer_Release(&target);
+    return result;
+}
+
+static PyObject *decode_many(PyObject *module, PyObject *const *args, Py_ssize_t nargs,
+                             PyObject *kwnames) {
+    (void)module;
+    static const char *const names[] = {"type", "data", "order", "out"};
+    PyObject *slots[4] = {NULL, NULL, NULL, NULL};
+    if (nargs == 2 && kwnames == NULL) {
+        slots[0] = args[0];
+        slots[1] = args[1];
+    } else if (nargs < 2 && kwnames == NULL) {
+        PyErr_Format(PyExc_TypeError, "decode_many() takes 2 arguments (%zd given)", nargs);
+        return NULL;
+    } else if (parse_arguments("decode_many", args, nargs, kwnames, names, 2, 2, 4, slots) < 0) {
+        return NULL;
+    }
+    const ValueTypeObject *value_type = as_value_type(slots[0]);
     if (value_type == NULL) {
         return NULL;
     }
-    if (!value_type->is_fixed) {
-        PyErr_Format(PyExc_ValueError,
-                     "decode_many() decodes the 16-bit formats fpXY and spXY, not %U",
-                     value_type->label);
-        return NULL;
-    }
     Py_buffer view;
-    if (PyObject_GetBuffer(args[1], &view, PyBUF_RECORDS_RO) < 0) {
+    if (PyObject_GetBuffer(slots[1], &view, PyBUF_RECORDS_RO) < 0) {
         return NULL;
     }
     PyObject *result = NULL;
-    raw_layout layout = RAW_NATIVE;
+    smc_byte_order order = SMC_BYTE_ORDER_OF_TYPE;
     const int contiguous = PyBuffer_IsContiguous(&view, 'C');
-    if (layout_of(&view, &layout) < 0) {
+    if (bytes_order_of(&view, value_type, slots[2], &order) < 0) {
         goto done;
     }
     if (!contiguous && view.ndim != 1) {
@@ -844,55 +985,25 @@ static PyObject *decode_many(PyObject *module, PyObject *const *args, Py_ssize_t
                      view.ndim);
         goto done;
     }
+    const Py_ssize_t size = value_type->size;
     const Py_ssize_t items = view.len / view.itemsize;
-    const Py_ssize_t stride = contiguous ? view.itemsize : view.strides[0];
-    if (view.itemsize == 1 && items % 2 != 0) {
-        PyErr_Format(PyExc_ValueError, "an odd number of bytes, %zd: each raw value takes two",
-                     items);
-        goto done;
-    }
-    const Py_ssize_t count = view.itemsize == 1 ? items / 2 : items;
-
-    result = PySequence_Repeat(float_array_template, count);
-    if (result == NULL) {
-        goto done;
-    }
-    Py_buffer out;
-    if (PyObject_GetBuffer(result, &out, PyBUF_WRITABLE) < 0) {
-        Py_CLEAR(result);
-        goto done;
-    }
-    float *values = (float *)out.buf;
-    const char *base = (const char *)view.buf;
-    PyThreadState *thread = count >= RELEASE_GIL_VALUES ? PyEval_SaveThread() : NULL;
-    if (layout == RAW_NATIVE && contiguous && (uintptr_t)base % _Alignof(uint16_t) == 0) {
-        smc_fixed_decode_many(value_type->format, (const uint16_t *)(const void *)base, values,
-                              (size_t)count);
-    } else if (layout == RAW_MSB_FIRST && contiguous && view.itemsize == 1) {
-        /* Bytes as the SMC delivers them, the usual case. */
-        uint16_t raw[CHUNK_VALUES];
-        for (Py_ssize_t done = 0; done < count; done += CHUNK_VALUES) {
-            const Py_ssize_t chunk = count - done < CHUNK_VALUES ? count - done : CHUNK_VALUES;
-            const uint8_t *pairs = (const uint8_t *)base + 2 * done;
-            for (Py_ssize_t i = 0; i < chunk; ++i) {
-                raw[i] = smc_raw_from_bytes(pairs + 2 * i);
-            }
-            smc_fixed_decode_many(value_type->format, raw, values + done, (size_t)chunk);
+    if (view.itemsize == 1 && items % size != 0) {
+        if (size == 2) {
+            PyErr_Format(PyExc_ValueError, "an odd number of bytes, %zd: each raw value takes two",
+                         items);
+        } else {
+            PyErr_Format(PyExc_ValueError,
+                         "%zd bytes are no whole number of values: each %U value takes %zd", items,
+                         value_type->label, size);
         }
+        goto done;
+    }
+    const Py_ssize_t count = view.itemsize == 1 ? items / size : items;
+    if (slots[3] != NULL && slots[3] != Py_None) {
+        result = decode_into_out(value_type, order, &view, contiguous, count, slots[3]);
     } else {
-        uint16_t raw[CHUNK_VALUES];
-        for (Py_ssize_t done = 0; done < count; done += CHUNK_VALUES) {
-            const Py_ssize_t chunk = count - done < CHUNK_VALUES ? count - done : CHUNK_VALUES;
-            for (Py_ssize_t i = 0; i < chunk; ++i) {
-                raw[i] = raw_at(base, stride, view.itemsize, layout, done + i);
-            }
-            smc_fixed_decode_many(value_type->format, raw, values + done, (size_t)chunk);
-        }
+        result = decode_into_new_array(value_type, order, &view, contiguous, count);
     }
-    if (thread != NULL) {
-        PyEval_RestoreThread(thread);
-    }
-    PyBuffer_Release(&out);
 done:
     PyBuffer_Release(&view);
     return result;
@@ -956,20 +1067,26 @@ static PyMethodDef module_methods[] = {
      ">>> encode(ValueType.SP78, 30.5)\nb'\\x1e\\x80'\n"
      ">>> encode('fpe2', 20000, clamp=True).hex()\n'ffff'\n"
      ">>> encode('flt', 30.0).hex()\n'0000f041'"},
-    {"decode_many", (PyCFunction)(void (*)(void))decode_many, METH_FASTCALL,
-     "decode_many(format, data, /)\n--\n\n"
-     "The values of the 16-bit format `format` (fpXY, spXY) in `data`, as array.array('f'). "
-     "`data` is either raw uint16 values in this machine's order, a buffer of format 'H' "
-     "(array('H'), a NumPy uint16 array, memoryview.cast('H')), read in place; or the bytes "
-     "as the SMC delivers them, most significant first, a buffer of format 'B' (bytes, "
-     "bytearray, a NumPy uint8 array), of an even length. A non-contiguous buffer of one "
-     "dimension is read item by item; NumPy's '>u2' arrays are read most significant byte "
-     "first. ValueError for another type, an odd number of bytes or a non-contiguous buffer "
-     "of more dimensions; TypeError for another item format. numpy.frombuffer(result, "
-     "numpy.float32) shares the result's memory.\n\n"
+    {"decode_many", (PyCFunction)(void (*)(void))decode_many, METH_FASTCALL | METH_KEYWORDS,
+     "decode_many(type, data, /, order=None, out=None)\n--\n\n"
+     "The values of `type` (a ValueType or its code) in `data`, each exactly as decode() gives "
+     "it: array('f') for the types a float32 holds every value of (fpXY, spXY, ui8, ui16, "
+     "si8, si16, flag, flt), array('d') for ui32, si32 and ioft. `data` is either the bytes "
+     "as the SMC delivers them, one value after another, a buffer of format 'B' (bytes, "
+     "bytearray, a NumPy uint8 array), each value's bytes in `order` ('msb', 'lsb', or None "
+     "for the type's own); or raw unsigned integers of the type's size, a buffer of format "
+     "'H', 'I' or 'Q' (array('H'), a NumPy uint16 array, '>u2' too), read in their own byte "
+     "order. A non-contiguous buffer of one dimension is read item by item. `out`, any "
+     "writable contiguous buffer of format 'f' (or 'd') with room for the values, receives "
+     "them from its start and is returned. ValueError for bytes that are no whole number of "
+     "values, an order given to integers, a non-contiguous buffer of more dimensions, or an "
+     "`out` too small or overlapping `data`; TypeError for another item format in `data` or "
+     "`out`. numpy.frombuffer(result, numpy.float32) shares the result's memory.\n\n"
      ">>> from array import array\n"
      ">>> decode_many(ValueType.SP78, array('H', [0x1E80, 0xFF80])).tolist()\n[30.5, -0.5]\n"
-     ">>> decode_many('fpe2', bytes.fromhex('1f40 0001')).tolist()\n[2000.0, 0.25]"},
+     ">>> decode_many('fpe2', bytes.fromhex('1f40 0001')).tolist()\n[2000.0, 0.25]\n"
+     ">>> decode_many('ui16', bytes.fromhex('cf2f'), order='lsb').tolist()\n[12239.0]\n"
+     ">>> decode_many('ui32', bytes.fromhex('0001e240'))\narray('d', [123456.0])"},
     {"sp78_to_celsius", sp78_to_celsius, METH_O,
      "sp78_to_celsius(raw, /)\n--\n\n"
      "The sp78 temperature `raw` (an int of 16 bits, its bytes already assembled) in degrees "
@@ -1026,8 +1143,9 @@ PyMODINIT_FUNC PyInit__smc_format(void) {
         goto failed;
     }
     float_array_template = PyObject_CallMethod(array_module, "array", "s[d]", "f", 0.0);
+    double_array_template = PyObject_CallMethod(array_module, "array", "s[d]", "d", 0.0);
     Py_CLEAR(array_module);
-    if (float_array_template == NULL) {
+    if (float_array_template == NULL || double_array_template == NULL) {
         goto failed;
     }
     Py_INCREF(value_type_class);

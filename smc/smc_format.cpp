@@ -356,6 +356,7 @@ static_assert(SMC_BYTE_ORDER_OF_TYPE == 0 && SMC_BYTE_ORDER_MSB_FIRST == 1,
 
 constexpr value_layout no_type = make_layout(reading::integer, 0, false, false, 0);
 constexpr std::uint8_t ioft_fraction_bits = 16;
+constexpr double ioft_scale = double_power_of_two(-ioft_fraction_bits);
 
 struct named_type {
     smc_value_type type;
@@ -470,6 +471,7 @@ struct type_table {
     type_key keys[type_slot_count];
     std::size_t sizes[type_slot_count];
     double scales[type_slot_count];
+    double value_scales[type_slot_count]; // decode_value's: scales over 2^16 for two bytes
     type_facts facts[type_slot_count];
 };
 
@@ -496,6 +498,8 @@ constexpr type_table make_type_table() {
         table.keys[slot] = {type_at(i), {found.decoder[0], found.decoder[1], found.decoder[2]}};
         table.sizes[slot] = found.size;
         table.scales[slot] = found.scale;
+        table.value_scales[slot] =
+            found.size == 2 ? found.scale * double_power_of_two(-raw_bits) : found.scale;
         table.facts[slot] = {found.how, found.least_significant_first, found.is_signed,
                              found.fraction_bits, static_cast<std::uint8_t>(i)};
     }
@@ -657,6 +661,18 @@ template <typename Integer, bool Swapped>
     }
 }
 
+// Two bytes as the upper half of 32 bits, read as Integer: swapped, that is
+// one byte swap of the zero-extended load, with no extension after it. The
+// reading is 2^16 times the sixteen bits' own, which the scale makes up for.
+template <typename Integer, bool Swapped>
+[[gnu::always_inline]] inline double decode_upper_half(const uint8_t *bytes, double scale) {
+    const std::uint32_t bits = load<std::uint16_t, false>(bytes);
+    const std::uint32_t upper = Swapped ? __builtin_bswap32(bits) : bits << raw_bits;
+    return static_cast<double>(static_cast<Integer>(upper)) * scale;
+}
+
+// `scale` is the slot's value_scales entry: two-byte types read their bits
+// as decode_upper_half does.
 [[gnu::always_inline]] inline double decode_value(decoding decoder, const double &scale,
                                                   const uint8_t *bytes) {
     switch (decoder) {
@@ -665,13 +681,13 @@ template <typename Integer, bool Swapped>
     case decoding::signed8:
         return decode_integer<std::int8_t, false>(bytes, scale);
     case decoding::unsigned16:
-        return decode_integer<std::uint16_t, false>(bytes, scale);
+        return decode_upper_half<std::uint32_t, false>(bytes, scale);
     case decoding::unsigned16_swapped:
-        return decode_integer<std::uint16_t, true>(bytes, scale);
+        return decode_upper_half<std::uint32_t, true>(bytes, scale);
     case decoding::signed16:
-        return decode_integer<std::int16_t, false>(bytes, scale);
+        return decode_upper_half<std::int32_t, false>(bytes, scale);
     case decoding::signed16_swapped:
-        return decode_integer<std::int16_t, true>(bytes, scale);
+        return decode_upper_half<std::int32_t, true>(bytes, scale);
     case decoding::unsigned32:
         return decode_integer<std::uint32_t, false>(bytes, scale);
     case decoding::unsigned32_swapped:
@@ -684,10 +700,12 @@ template <typename Integer, bool Swapped>
         return std::bit_cast<float>(load<std::uint32_t, false>(bytes));
     case decoding::binary32_swapped:
         return std::bit_cast<float>(load<std::uint32_t, true>(bytes));
+    // ioft is the one type these decoders read, and its scale is known: the
+    // table's is not loaded, which leaves the rounding registers enough.
     case decoding::ioft:
-        return decode_integer<std::int64_t, false>(bytes, scale);
+        return decode_integer<std::int64_t, false>(bytes, ioft_scale);
     case decoding::ioft_swapped:
-        return decode_integer<std::int64_t, true>(bytes, scale);
+        return decode_integer<std::int64_t, true>(bytes, ioft_scale);
     }
     // Every decoder comes from the table of types, one of the cases above:
     // no bounds check for a value that never comes.
@@ -1035,7 +1053,7 @@ namespace {
         return SMC_DECODE_BAD_SIZE;
     }
     if (value != nullptr) {
-        *value = decode_value(key.decoder[order], types_by_slot.scales[slot], bytes);
+        *value = decode_value(key.decoder[order], types_by_slot.value_scales[slot], bytes);
     }
     return SMC_DECODE_OK;
 }
@@ -1127,4 +1145,121 @@ int smc_value_raw_from_bytes(smc_value_type type, const uint8_t *bytes, size_t s
 
 int smc_value_raw_to_bytes(smc_value_type type, uint64_t raw, uint8_t *bytes, size_t size) {
     return raw_to_bytes(value_layout_of(type), true, raw, bytes, size);
+}
+
+namespace {
+
+// values[i] = the i-th value of `bytes`, each read as decode_value reads
+// one, in one straight loop for the decoder, which compilers vectorize.
+template <typename Value, typename Integer, bool Swapped>
+[[gnu::always_inline]] inline void decode_integers(const uint8_t *bytes, std::size_t count,
+                                                   Value *values, double scale) {
+    const auto scale_of_value = static_cast<Value>(scale); // a power of two: exact
+    for (std::size_t i = 0; i < count; ++i) {
+        const Integer integer = load<Integer, Swapped>(bytes + i * sizeof(Integer));
+        if constexpr (sizeof(Integer) == sizeof(std::int64_t)) {
+            values[i] = nearest_double(integer) * scale;
+        } else {
+            values[i] = static_cast<Value>(integer) * scale_of_value;
+        }
+    }
+}
+
+template <typename Value, bool Swapped>
+[[gnu::always_inline]] inline void decode_binary32s(const uint8_t *bytes, std::size_t count,
+                                                    Value *values) {
+    for (std::size_t i = 0; i < count; ++i) {
+        values[i] = std::bit_cast<float>(load<std::uint32_t, Swapped>(bytes + i * 4));
+    }
+}
+
+// Whether a float holds every value of a type that `decoder` reads.
+constexpr bool fits_float(decoding decoder) {
+    return decoder != decoding::unsigned32 && decoder != decoding::unsigned32_swapped &&
+           decoder != decoding::signed32 && decoder != decoding::signed32_swapped &&
+           decoder != decoding::ioft && decoder != decoding::ioft_swapped;
+}
+
+template <typename Value>
+[[gnu::always_inline]] inline int decode_many(smc_value_type type, smc_byte_order order,
+                                              const uint8_t *bytes, std::size_t count,
+                                              Value *values) {
+    const std::size_t slot = type_slot(type);
+    if (types_by_slot.keys[slot].type != type || order >= order_count ||
+        (count != 0 && (bytes == nullptr || values == nullptr))) {
+        return 0;
+    }
+    const decoding decoder = types_by_slot.keys[slot].decoder[order];
+    if (!std::is_same_v<Value, double> && !fits_float(decoder)) {
+        return 0;
+    }
+    const double scale = types_by_slot.scales[slot];
+    switch (decoder) {
+    case decoding::unsigned8:
+        decode_integers<Value, std::uint8_t, false>(bytes, count, values, scale);
+        break;
+    case decoding::signed8:
+        decode_integers<Value, std::int8_t, false>(bytes, count, values, scale);
+        break;
+    case decoding::unsigned16:
+        decode_integers<Value, std::uint16_t, false>(bytes, count, values, scale);
+        break;
+    case decoding::unsigned16_swapped:
+        decode_integers<Value, std::uint16_t, true>(bytes, count, values, scale);
+        break;
+    case decoding::signed16:
+        decode_integers<Value, std::int16_t, false>(bytes, count, values, scale);
+        break;
+    case decoding::signed16_swapped:
+        decode_integers<Value, std::int16_t, true>(bytes, count, values, scale);
+        break;
+    case decoding::binary32:
+        decode_binary32s<Value, false>(bytes, count, values);
+        break;
+    case decoding::binary32_swapped:
+        decode_binary32s<Value, true>(bytes, count, values);
+        break;
+    case decoding::unsigned32:
+    case decoding::unsigned32_swapped:
+    case decoding::signed32:
+    case decoding::signed32_swapped:
+    case decoding::ioft:
+    case decoding::ioft_swapped:
+        if constexpr (std::is_same_v<Value, double>) {
+            switch (decoder) {
+            case decoding::unsigned32:
+                decode_integers<Value, std::uint32_t, false>(bytes, count, values, scale);
+                break;
+            case decoding::unsigned32_swapped:
+                decode_integers<Value, std::uint32_t, true>(bytes, count, values, scale);
+                break;
+            case decoding::signed32:
+                decode_integers<Value, std::int32_t, false>(bytes, count, values, scale);
+                break;
+            case decoding::signed32_swapped:
+                decode_integers<Value, std::int32_t, true>(bytes, count, values, scale);
+                break;
+            case decoding::ioft:
+                decode_integers<Value, std::int64_t, false>(bytes, count, values, scale);
+                break;
+            default:
+                decode_integers<Value, std::int64_t, true>(bytes, count, values, scale);
+                break;
+            }
+        }
+        break;
+    }
+    return 1;
+}
+
+} // namespace
+
+int smc_value_decode_many_float(smc_value_type type, smc_byte_order order, const uint8_t *bytes,
+                                size_t count, float *values) {
+    return decode_many(type, order, bytes, count, values);
+}
+
+int smc_value_decode_many_double(smc_value_type type, smc_byte_order order, const uint8_t *bytes,
+                                 size_t count, double *values) {
+    return decode_many(type, order, bytes, count, values);
 }

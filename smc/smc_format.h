@@ -360,6 +360,21 @@ SMC_FORMAT_API int smc_value_raw_from_bytes_ordered(smc_value_type type, smc_byt
 SMC_FORMAT_API int smc_value_raw_to_bytes_ordered(smc_value_type type, smc_byte_order order,
                                                   uint64_t raw, uint8_t *bytes, size_t size);
 
+/* Decodes `count` values of `type` from `bytes`, each value's bytes in
+ * `order` (SMC_BYTE_ORDER_OF_TYPE for the type's own), one after another:
+ * count * smc_value_type_size(type) bytes. Each value is stored exactly as
+ * smc_value_decode_ordered gives it, in a loop that compilers vectorize.
+ * The _float function takes the types whose every value a float holds:
+ * those of at most 16 bits (the family, ui8, ui16, si8, si16, flag) and
+ * flt; the _double one takes every type. They return 1; 0, storing nothing,
+ * for another type, a bad order, or NULL pointers with a nonzero count. With
+ * a count of 0 they tell whether they take the type. The values must not
+ * overlap the bytes. */
+SMC_FORMAT_API int smc_value_decode_many_float(smc_value_type type, smc_byte_order order,
+                                               const uint8_t *bytes, size_t count, float *values);
+SMC_FORMAT_API int smc_value_decode_many_double(smc_value_type type, smc_byte_order order,
+                                                const uint8_t *bytes, size_t count, double *values);
+
 #ifdef __cplusplus
 }
 #endif

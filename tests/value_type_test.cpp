@@ -20,6 +20,7 @@
 
 #include <smc_format.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cfenv>
@@ -1044,6 +1045,85 @@ void check_decode_many_refusals() {
           "decode_many into no output is not refused");
 }
 
+// The batch decoders of every type, in each order, against the one-value
+// decoder: a run of pseudo-random bytes (flt's NaNs and infinities, sp's
+// sign, ioft's widest values among them), starting one byte in so that
+// nothing is aligned, and nothing stored past the count. The float one takes
+// exactly the types a float holds every value of.
+void check_decode_many_values(const value_type_member &member) {
+    constexpr std::size_t count = 1000;
+    static std::uint8_t bytes[count * SMC_VALUE_MAX_SIZE + 1];
+    std::uint64_t state = member.type;
+    for (std::uint8_t &byte : bytes) {
+        state = state * 6364136223846793005U + 1442695040888963407U;
+        byte = static_cast<std::uint8_t>(state >> 56);
+    }
+    const bool fits_float = member.size <= 2 || member.type == SMC_TYPE_FLT;
+    CHECK(smc_value_decode_many_float(member.type, SMC_BYTE_ORDER_OF_TYPE, nullptr, 0, nullptr) ==
+              (fits_float ? 1 : 0),
+          "%s: the float batch decoder %s it", member.code, fits_float ? "refuses" : "takes");
+    CHECK(smc_value_decode_many_double(member.type, SMC_BYTE_ORDER_OF_TYPE, nullptr, 0, nullptr) ==
+              1,
+          "%s: the double batch decoder refuses it", member.code);
+    for (const smc_byte_order order :
+         {SMC_BYTE_ORDER_OF_TYPE, SMC_BYTE_ORDER_MSB_FIRST, SMC_BYTE_ORDER_LSB_FIRST}) {
+        static double doubles[count + 1];
+        static float floats[count + 1];
+        std::fill(std::begin(doubles), std::end(doubles), untouched_value);
+        std::fill(std::begin(floats), std::end(floats), untouched_float);
+        const std::uint8_t *const input = bytes + 1;
+        CHECK(smc_value_decode_many_double(member.type, order, input, count, doubles) == 1,
+              "%s, order %d: the double batch decoder refuses", member.code,
+              static_cast<int>(order));
+        const int as_floats = smc_value_decode_many_float(member.type, order, input, count, floats);
+        for (std::size_t i = 0; i < count; ++i) {
+            double expected = 0;
+            smc_value_decode_ordered(member.type, order, input + i * member.size, member.size,
+                                     &expected);
+            const auto same = [expected](double actual) {
+                return std::bit_cast<std::uint64_t>(actual) ==
+                           std::bit_cast<std::uint64_t>(expected) ||
+                       (std::isnan(actual) && std::isnan(expected));
+            };
+            CHECK(same(doubles[i]), "%s, order %d, value %zu: %a as a double, not %a", member.code,
+                  static_cast<int>(order), i, doubles[i], expected);
+            CHECK(as_floats == 0 || same(static_cast<double>(floats[i])),
+                  "%s, order %d, value %zu: %a as a float, not %a", member.code,
+                  static_cast<int>(order), i, static_cast<double>(floats[i]), expected);
+        }
+        CHECK(doubles[count] == untouched_value && floats[count] == untouched_float,
+              "%s, order %d: a batch decoder writes past its values", member.code,
+              static_cast<int>(order));
+        CHECK(as_floats == (fits_float ? 1 : 0) && (fits_float || floats[0] == untouched_float),
+              "%s, order %d: the float batch decoder gives %d", member.code,
+              static_cast<int>(order), as_floats);
+    }
+    double value = untouched_value;
+    CHECK(smc_value_decode_many_double(member.type, static_cast<smc_byte_order>(3), bytes, 1,
+                                       &value) == 0 &&
+              smc_value_decode_many_double(member.type, SMC_BYTE_ORDER_OF_TYPE, nullptr, 1,
+                                           &value) == 0 &&
+              smc_value_decode_many_double(member.type, SMC_BYTE_ORDER_OF_TYPE, bytes, 1,
+                                           nullptr) == 0 &&
+              value == untouched_value,
+          "%s: a bad order or a NULL pointer is not refused, or a value was stored", member.code);
+}
+
+void check_decode_many_junk_types() {
+    std::uint8_t bytes[SMC_VALUE_MAX_SIZE] = {};
+    for (const std::uint32_t type : junk_types) {
+        double value = untouched_value;
+        float single = untouched_float;
+        CHECK(smc_value_decode_many_double(type, SMC_BYTE_ORDER_OF_TYPE, bytes, 1, &value) == 0 &&
+                  smc_value_decode_many_float(type, SMC_BYTE_ORDER_OF_TYPE, bytes, 1, &single) ==
+                      0 &&
+                  smc_value_decode_many_double(type, SMC_BYTE_ORDER_OF_TYPE, nullptr, 0, nullptr) ==
+                      0 &&
+                  value == untouched_value && single == untouched_float,
+              "type 0x%08X: a batch decoder takes it", static_cast<unsigned>(type));
+    }
+}
+
 } // namespace
 
 int main() {
@@ -1077,5 +1157,9 @@ int main() {
         check_decode_many(member);
     }
     check_decode_many_refusals();
+    for (const value_type_member &member : all_types) {
+        check_decode_many_values(member);
+    }
+    check_decode_many_junk_types();
     return check_status();
 }

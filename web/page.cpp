@@ -108,6 +108,9 @@ __attribute__((export_name("run"))) int run_program(int count) {
     } else {
         usage_error("the page runs read, decode and encode, not", command);
     }
+    if (status == status_help_shown) {
+        status = status_ok;
+    }
     // The page takes all output, so this fails only if run_* did.
     if (!flush(out) && status == status_ok) {
         status = status_write_failed;

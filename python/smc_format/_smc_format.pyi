@@ -3,7 +3,18 @@
 
 import array
 import sys
-from typing import ClassVar, Literal, Optional, SupportsFloat, SupportsIndex, Tuple, Union, final
+from typing import (
+    ClassVar,
+    Literal,
+    Optional,
+    SupportsFloat,
+    SupportsIndex,
+    Tuple,
+    TypeVar,
+    Union,
+    final,
+    overload,
+)
 
 if sys.version_info >= (3, 12):
     from collections.abc import Buffer
@@ -14,6 +25,7 @@ __version__: str
 
 _Order = Optional[Literal["msb", "lsb"]]
 _TypeCode = Union["ValueType", str, bytes]
+_Out = TypeVar("_Out", bound=Buffer)
 
 @final
 class ValueType:
@@ -95,6 +107,11 @@ def decode(type: _TypeCode, data: Buffer, /, order: _Order = None) -> float: ...
 def encode(
     type: _TypeCode, value: Union[SupportsFloat, SupportsIndex], /, order: _Order = None, clamp: bool = False
 ) -> bytes: ...
-def decode_many(format: _TypeCode, data: Buffer, /) -> array.array[float]: ...
+@overload
+def decode_many(type: _TypeCode, data: Buffer, /, order: _Order = None, out: None = None) -> array.array[float]: ...
+@overload
+def decode_many(type: _TypeCode, data: Buffer, /, order: _Order = None, *, out: _Out) -> _Out: ...
+@overload
+def decode_many(type: _TypeCode, data: Buffer, /, order: _Order, out: _Out) -> _Out: ...
 def sp78_to_celsius(raw: SupportsIndex, /) -> float: ...
 def fpe2_to_rpm(raw: SupportsIndex, /) -> float: ...

@@ -34,9 +34,13 @@ rm -rf "$work_dir"
 mkdir -p "$work_dir/empty"
 local_prefix=$work_dir/usr/local
 other_prefix=$work_dir/opt/smc_format
+# The programs, and the shared library they load in a shared build (nothing
+# but the licence otherwise).
 for prefix in "$local_prefix" "$other_prefix"; do
-  cmake --install "$build_dir" --prefix "$prefix" --component Programs ${config:+--config "$config"} \
-    >/dev/null || exit 1
+  for component in Runtime Programs; do
+    cmake --install "$build_dir" --prefix "$prefix" --component "$component" \
+      ${config:+--config "$config"} >/dev/null || exit 1
+  done
 done
 version=$("$local_prefix/bin/smc_convert" --version) || exit 1
 

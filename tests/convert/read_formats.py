@@ -266,6 +266,22 @@ def check_output(command, input_dir):
         if status != 2 or contents.decode("ascii").splitlines()[0] != "B0AV  ui16  53039":
             fail("--keep-going --output ended with %d, file %r" % (status, contents[:80]))
 
+        # Run by root, the new file keeps the old one's owner and group too,
+        # so that the user who could read it still can.
+        if os.geteuid() == 0:
+            owned = os.path.join(folder, "owned.prom")
+            with open(owned, "w") as old:
+                old.write("old\n")
+            os.chown(owned, 65534, 65534)
+            os.chmod(owned, 0o640)
+            status, _, errors = run(command, ["read", "--output", owned], mixed)
+            kept = os.stat(owned)
+            if status != 0 or errors or (kept.st_uid, kept.st_gid) != (65534, 65534) \
+                    or stat.S_IMODE(kept.st_mode) != 0o640:
+                fail("--output of a file of another user: status %d, errors %r, owner %d:%d, "
+                     "mode %o" % (status, errors, kept.st_uid, kept.st_gid, kept.st_mode))
+            os.remove(owned)
+
         # A new file gets the permissions the umask leaves; relative to the
         # working folder too.
         status, _, errors = run(command, ["read", "--output", "new.txt"], mixed,
@@ -293,6 +309,25 @@ def check_output(command, input_dir):
             entries = [e for e in folder_entries(folder) if e not in ("smc.csv", "locked")]
             if entries:
                 fail("--output %s left %r" % (path, entries))
+
+        # Only a regular file is replaced: a pipe, or a link to one, as
+        # /dev/stdout is, stays what it is (a device would too, but a test
+        # that got it wrong would replace the machine's /dev/null).
+        pipe = os.path.join(folder, "pipe")
+        link = os.path.join(folder, "link")
+        os.mkfifo(pipe)
+        os.symlink("pipe", link)
+        for path in (pipe, link):
+            status, out, errors = run(command, ["read", "--output", path], mixed)
+            expected = "cannot replace '%s': not a regular file" % path
+            if status != 3 or out or expected.encode() not in errors:
+                fail("--output %s: status %d, output %r, errors %r"
+                     % (path, status, out[:80], errors))
+        if not stat.S_ISFIFO(os.stat(pipe).st_mode) or os.readlink(link) != "pipe":
+            fail("--output replaced a pipe or a link to one")
+        entries = [e for e in folder_entries(folder) if e not in ("smc.csv", "locked", "pipe", "link")]
+        if entries:
+            fail("--output of a pipe left %r" % entries)
 
 
 def main():

@@ -9,7 +9,8 @@ reads and the buffers decode_many reads, in every layout it takes.
 It needs the smc_format package and atheris (both from pip). Every call
 must give its result or the documented exception with its message; each
 decoded value must encode back to its bytes where the type holds it, and
-decode_many must give what decode gives value by value. A failed check
+decode_many must give what decode gives value by value, for every type,
+order and layout, and into an out= array too. A failed check
 raises, which atheris reports with the input. The tests replay the
 committed corpus through check() without atheris.
 
@@ -44,7 +45,11 @@ def check_code(data):
     try:
         value_type = ValueType.from_fourcc(number)
     except ValueError as error:
-        assert str(error) == f"unknown type code {number!r}", error
+        # Shown as its four characters where they are printable, else in hexadecimal.
+        characters = number.to_bytes(4, "big").decode("latin-1")
+        printable = characters.isascii() and characters.isprintable()
+        shown = repr(characters) if printable else f"0x{number:08X}"
+        assert str(error) == f"unknown type code {shown}", error
         assert all(t.fourcc != number for t in VALUE_TYPES)
     else:
         assert value_type.fourcc == number
@@ -74,32 +79,48 @@ def check_decode(value_type, order, data):
     assert encode(value_type, value, order=order) == bytes(data), (value_type, data, value)
 
 
-def check_decode_many(value_type, data, stride):
-    one_by_one = None
-    if value_type.is_fixed:
-        pairs = len(data) // 2
-        one_by_one = [decode(value_type, data[2 * i : 2 * i + 2]) for i in range(pairs)]
+def same_values(actual, expected):
+    """Equal lists of numbers, a NaN equal to a NaN."""
+    return len(actual) == len(expected) and all(
+        a == e or (math.isnan(a) and math.isnan(e)) for a, e in zip(actual, expected)
+    )
+
+
+RAW_FORMATS = {2: "H", 4: "I", 8: "Q"}
+
+
+def check_decode_many(value_type, order, data, stride):
+    size = value_type.size
+    whole = len(data) // size
+    one_by_one = [decode(value_type, data[size * i : size * (i + 1)], order=order) for i in range(whole)]
+    typecode = "f" if size <= 2 or value_type is ValueType.FLT else "d"
     try:
-        result = decode_many(value_type, data)
+        result = decode_many(value_type, data, order=order)
     except ValueError as error:
-        assert not value_type.is_fixed or len(data) % 2 == 1, error
+        assert len(data) % size != 0, error
         return
-    assert result.tolist() == one_by_one
-    # The same bytes as native uint16, contiguous and strided.
-    native = array.array("H", data[: 2 * (len(data) // 2)])
-    if sys.byteorder == "little":
-        native.byteswap()
-    assert decode_many(value_type, native).tolist() == one_by_one
-    strided = memoryview(native)[::stride]
-    assert decode_many(value_type, strided).tolist() == one_by_one[::stride]
-    # Strided bytes: every stride-th byte, paired as they come.
-    picked = data[::abs(stride)] if stride > 0 else data[::stride]
+    assert result.typecode == typecode and same_values(result.tolist(), one_by_one)
+    # The values as raw unsigned integers in this machine's order, contiguous
+    # and strided.
+    if size > 1 and array.array(RAW_FORMATS[size]).itemsize == size:
+        big = (order or value_type.byte_order) == "msb"
+        raws = [int.from_bytes(data[size * i : size * (i + 1)], "big" if big else "little") for i in range(whole)]
+        native = array.array(RAW_FORMATS[size], raws)
+        assert same_values(decode_many(value_type, native).tolist(), one_by_one)
+        strided = memoryview(native)[::stride]
+        assert same_values(decode_many(value_type, strided).tolist(), one_by_one[::stride])
+    # Strided bytes: every stride-th byte, taken as they come.
+    picked = data[::stride]
     try:
-        from_view = decode_many(value_type, memoryview(data)[::stride])
+        from_view = decode_many(value_type, memoryview(data)[::stride], order=order)
     except ValueError:
-        assert len(picked) % 2 == 1
+        assert len(picked) % size != 0
     else:
-        assert from_view.tolist() == decode_many(value_type, picked).tolist()
+        assert same_values(from_view.tolist(), decode_many(value_type, picked, order=order).tolist())
+    # Into a longer array of the result's item type: filled from its start.
+    out = array.array(typecode, [7.0]) * (whole + 1)
+    assert decode_many(value_type, data[: size * whole], order, out) is out
+    assert same_values(out.tolist()[:whole], one_by_one) and out[whole] == 7.0
 
 
 def check(data):
@@ -118,7 +139,7 @@ def check(data):
     elif kind in (1, 2, 3):
         check_decode(value_type, order, rest[: value_type.size] if kind == 1 else rest)
     else:
-        check_decode_many(value_type, rest, stride)
+        check_decode_many(value_type, order, rest, stride)
 
 
 def main():

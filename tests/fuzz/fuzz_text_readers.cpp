@@ -10,7 +10,7 @@
 // read beyond the view is one that AddressSanitizer reports. Its first
 // bytes, zero-padded, are also numbers: [0..3] a float's bits, least
 // significant byte first; [4..11] a 64-bit word and [12] a shift that make
-// a multiple of 2^-16 for exact_decimal.
+// a multiple of 2^-16 for exact_scaled_decimal.
 
 #include "fuzz_check.h"
 
@@ -501,12 +501,6 @@ void check_words(std::string_view line) {
     }
     FUZZ_CHECK(smc_convert::is_key(line) == key);
 
-    bool type_code = !line.empty() && line.size() <= 4;
-    for (const char c : line) {
-        type_code = type_code && c > ' ' && c <= '~';
-    }
-    FUZZ_CHECK(smc_convert::is_type_code(line) == type_code);
-
     const std::string_view trimmed = smc_convert::trim_blanks(line);
     FUZZ_CHECK(inside(trimmed, line));
     FUZZ_CHECK(trimmed.empty() || (!is_blank(trimmed.front()) && !is_blank(trimmed.back())));
@@ -570,12 +564,13 @@ fraction_class class_of(std::uint64_t fraction) {
                               : fraction_class::above_half;
 }
 
-// exact_decimal of ±magnitude / 2^16 reads back exactly, scaled by 2^16
-// and by 1.
+// The exact decimal of ±magnitude / 2^16 reads back exactly, scaled by
+// 2^16 and by 1.
 void check_exact_decimal(std::uint64_t magnitude, bool negative) {
     const double value = (negative ? -1.0 : 1.0) * std::ldexp(static_cast<double>(magnitude), -16);
     exact_buffer out(smc_convert::decimal_capacity);
-    const std::string_view text = smc_convert::exact_decimal(value, out.data);
+    const std::string_view text =
+        smc_convert::exact_scaled_decimal(negative, magnitude, 16, out.data);
     FUZZ_CHECK(text.size() <= smc_convert::decimal_capacity);
     FUZZ_CHECK(smc_convert::is_decimal_number(text));
     FUZZ_CHECK(text.find_first_not_of("-.0123456789") == std::string_view::npos);

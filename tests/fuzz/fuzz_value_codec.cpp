@@ -2,7 +2,8 @@
 // Fuzzes the value codec: smc_value_decode and smc_value_encode, the raw
 // forms smc_value_raw_from_bytes and smc_value_raw_to_bytes, their ordered
 // forms, the family's smc_fixed_decode, smc_fixed_encode and
-// smc_fixed_decode_many, the named sp78 and fpe2 conversions, and the
+// smc_fixed_decode_many, the batch decoders smc_value_decode_many_float and
+// _double, the named sp78 and fpe2 conversions, and the
 // type's facts (sign, range, resolution, its place in the list of types),
 // on any type word, bytes, size and double.
 //
@@ -18,13 +19,15 @@
 //   [7..14]  the double, least significant byte first; shifted, also the raw
 //            number, which is the index into the list of types as well
 //   [15..23] the value's bytes (as many as the size takes)
-//   [24..]   16-bit raws for smc_fixed_decode_many, most significant byte first
+//   [24..]   16-bit raws for smc_fixed_decode_many, most significant byte first;
+//            the same bytes are values of the type for the batch decoders
 
 #include "fuzz_check.h"
 #include "known_types.h"
 
 #include <smc_format.h>
 
+#include <algorithm>
 #include <bit>
 #include <cfenv>
 #include <cmath>
@@ -33,6 +36,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 
 namespace {
 
@@ -600,6 +604,50 @@ void check_same(const input &in, const outcome &a, const outcome &b) {
 outcome nearest;
 outcome other;
 
+// The batch decoders over the bytes from [24] on, as many whole values of
+// the type as they hold, in each order: each value as the one-value decoder
+// gives it, as a float where the float decoder takes the type, which must be
+// exactly where every value of the type fits one; nothing stored for a
+// refusal.
+void check_decode_many(const input &in, const std::uint8_t *data, std::size_t size) {
+    constexpr std::size_t many_at = 24;
+    const std::uint8_t *const bytes = size > many_at ? data + many_at : nullptr;
+    const std::size_t type_size = smc_value_type_size(in.type);
+    const std::size_t count =
+        bytes != nullptr && type_size != 0 ? std::min((size - many_at) / type_size, max_many) : 0;
+    const bool fits_float = type_size != 0 && (type_size <= 2 || in.type == SMC_TYPE_FLT);
+    for (const smc_byte_order order :
+         {SMC_BYTE_ORDER_OF_TYPE, SMC_BYTE_ORDER_MSB_FIRST, SMC_BYTE_ORDER_LSB_FIRST,
+          static_cast<smc_byte_order>(in.size)}) {
+        const bool good = type_size != 0 && order <= SMC_BYTE_ORDER_LSB_FIRST;
+        double doubles[max_many];
+        float floats[max_many];
+        std::fill(std::begin(doubles), std::end(doubles), canary_double);
+        std::fill(std::begin(floats), std::end(floats), canary_float);
+        const int as_doubles = smc_value_decode_many_double(in.type, order, bytes, count, doubles);
+        const int as_floats = smc_value_decode_many_float(in.type, order, bytes, count, floats);
+        FUZZ_CHECK(as_doubles == (good ? 1 : 0));
+        FUZZ_CHECK(as_floats == (good && fits_float ? 1 : 0));
+        FUZZ_CHECK(smc_value_decode_many_double(in.type, order, nullptr, count == 0 ? 1 : count,
+                                                doubles) == 0);
+        for (std::size_t i = 0; i < max_many; ++i) {
+            double expected = 0;
+            const bool decoded = i < count && good &&
+                                 smc_value_decode_ordered(in.type, order, bytes + i * type_size,
+                                                          type_size, &expected) == SMC_DECODE_OK;
+            FUZZ_CHECK(decoded == (i < count && good));
+            const auto same = [](double a, double b) {
+                return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b) ||
+                       (std::isnan(a) && std::isnan(b));
+            };
+            FUZZ_CHECK(same(doubles[i], decoded ? expected : canary_double));
+            const double as_float = static_cast<double>(floats[i]);
+            FUZZ_CHECK(decoded && as_floats == 1 ? same(as_float, expected)
+                                                 : same(as_float, canary_float));
+        }
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
@@ -615,6 +663,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     check_family(in, nearest, known);
     check_orders(in, nearest, known);
     check_facts(in, nearest, known);
+    check_decode_many(in, data, size);
 
     FUZZ_CHECK(std::fesetround(in.rounding) == 0);
     convert(in, other);

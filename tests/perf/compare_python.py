@@ -7,15 +7,18 @@ writes without it.
 
 Per value: decode(ValueType.SP78, b) against struct.unpack('>h', b)[0] / 256,
 and decode(ValueType.FLT, b) against struct.unpack('<f', b)[0], each over a
-list of 10,000 values. In bulk: decode_many on a million sp78 values as the
-SMC delivers them (bytes, most significant first) against
-numpy.frombuffer(b, '>i2').astype(numpy.float32) / 256, and, for the
-record, decode_many on the same values as native uint16 (array('H')) and
-on a NumPy uint16 array. Every result must equal the other tool's before
-anything is timed. Times are the best of several runs (timeit), in
-nanoseconds a value. It prints a table and fails when decode is slower
-than the struct one-liner or decode_many slower than the NumPy expression.
-The NumPy row is left out, and not checked, without NumPy.
+list of 10,000 values. In bulk, at 1 and 10 million values: decode_many on
+sp78 values as the SMC delivers them (bytes, most significant first), into
+a new array and with out=, against NumPy's
+numpy.frombuffer(b, '>i2').astype(numpy.float32) / 256 and its table lookup
+(a 65,536-entry table indexed by the '>u2' values); decode_many on flt
+bytes against numpy.frombuffer(b, '<f4').astype(numpy.float32). Every
+result must equal the other tool's before anything is timed. Times are the
+best of five runs side by side, in nanoseconds a value. It prints a table
+and fails when a goal is missed: decode no slower than struct; decode_many
+of sp78 no slower than NumPy, and with out= at most 0.75 of it; flt with
+out= at most 1.25 of NumPy's copy. The NumPy rows are left out, and not
+checked, without NumPy.
 """
 
 import array
@@ -27,16 +30,13 @@ import timeit
 from smc_format import ValueType, decode, decode_many
 
 PER_VALUE = 10_000
-BULK = 1_000_000
+BULK_SIZES = (1_000_000, 10_000_000)
 REPEATS = 7
+BULK_REPEATS = 5
 
 rng = random.Random(78)
 sp78_bytes = [rng.getrandbits(16).to_bytes(2, "big") for _ in range(PER_VALUE)]
 flt_bytes = [struct.pack("<f", rng.uniform(-200.0, 200.0)) for _ in range(PER_VALUE)]
-bulk_bytes = rng.getrandbits(16 * BULK).to_bytes(2 * BULK, "big")
-bulk_native = array.array("H", bulk_bytes)
-if sys.byteorder == "little":
-    bulk_native.byteswap()
 try:
     import numpy
 except ImportError:
@@ -62,38 +62,13 @@ def decode_flt():
     return [decode(FLT, b) for b in flt_bytes]
 
 
-def numpy_bulk():
-    return numpy.frombuffer(bulk_bytes, ">i2").astype(numpy.float32) / 256
-
-
-def many_bytes():
-    return decode_many(SP78, bulk_bytes)
-
-
-def many_native():
-    return decode_many(SP78, bulk_native)
-
-
-bulk_numpy_uint16 = numpy.frombuffer(bulk_native, numpy.uint16) if numpy is not None else None
-
-
-def many_numpy_uint16():
-    return decode_many(SP78, bulk_numpy_uint16)
-
-
 # The same values, or nothing is timed.
 checks = [(struct_sp78(), decode_sp78()), (struct_flt(), decode_flt())]
-expected_bulk = [struct.unpack(">h", bulk_bytes[i : i + 2])[0] / 256 for i in range(0, 2 * BULK, 2)]
-checks.append((expected_bulk, many_bytes().tolist()))
-checks.append((expected_bulk, many_native().tolist()))
-if numpy is not None:
-    checks.append((expected_bulk, numpy_bulk().tolist()))
-    checks.append((expected_bulk, many_numpy_uint16().tolist()))
 for number, (expected, actual) in enumerate(checks):
     if expected != actual:
         print(f"compare_python.py: FAILED: results of comparison {number} differ", file=sys.stderr)
         sys.exit(1)
-print(f"all results identical ({PER_VALUE:,} values a list, {BULK:,} in bulk)")
+print(f"all results identical ({PER_VALUE:,} values a list)")
 
 
 def nanoseconds_a_value(function, values):
@@ -106,9 +81,6 @@ rows = [
     ("sp78 per value", "struct.unpack('>h', b)[0] / 256", struct_sp78, "decode(SP78, b)", decode_sp78, PER_VALUE),
     ("flt per value", "struct.unpack('<f', b)[0]", struct_flt, "decode(FLT, b)", decode_flt, PER_VALUE),
 ]
-if numpy is not None:
-    rows.append(("sp78 bulk, bytes", "numpy.frombuffer(b, '>i2').astype(float32) / 256", numpy_bulk,
-                 "decode_many(SP78, b)", many_bytes, BULK))
 print(f"\nbest of {REPEATS} runs, nanoseconds a value (Python {sys.version.split()[0]}"
       + (f", NumPy {numpy.__version__}" if numpy is not None else "") + ")\n")
 print("| Case | Without smc_format | ns | With smc_format | ns | Ratio |")
@@ -119,11 +91,66 @@ for case, their_name, theirs, our_name, ours, values in rows:
     our_time = nanoseconds_a_value(ours, values)
     failed |= our_time > their_time
     print(f"| {case} | `{their_name}` | {their_time:.2f} | `{our_name}` | {our_time:.2f} | {our_time / their_time:.2f} |")
-extra = [("sp78 bulk, array('H')", "decode_many(SP78, array('H'))", many_native)]
-if numpy is not None:
-    extra.append(("sp78 bulk, NumPy uint16", "decode_many(SP78, uint16 array)", many_numpy_uint16))
-for case, our_name, ours in extra:
-    print(f"| {case} | | | `{our_name}` | {nanoseconds_a_value(ours, BULK):.2f} | |")
-print("\ngoals: decode no slower than struct, decode_many no slower than NumPy: "
-      + ("MISSED" if failed else "met"))
-sys.exit(1 if failed else 0)
+print("\ngoals: decode no slower than struct: " + ("MISSED" if failed else "met"))
+if numpy is None:
+    sys.exit(1 if failed else 0)
+
+
+def best_time(function):
+    return min(timeit.repeat(function, number=1, repeat=BULK_REPEATS))
+
+
+print(f"\nbest of {BULK_REPEATS} runs side by side, nanoseconds a value\n")
+print("| Values | Case | NumPy | ns | smc_format | ns | Ratio | Goal |")
+print("|---|---|---|---|---|---|---|---|")
+bulk_failed = False
+sp78_table = (numpy.arange(1 << 16, dtype=numpy.uint16).astype(numpy.int16).astype(numpy.float32) / 256)
+for count in BULK_SIZES:
+    sp78_data = rng.getrandbits(16 * count).to_bytes(2 * count, "big")
+    flt_data = numpy.random.default_rng(count).uniform(-200.0, 200.0, count).astype("<f4").tobytes()
+    out = numpy.empty(count, numpy.float32)
+
+    def numpy_sp78():
+        return numpy.frombuffer(sp78_data, ">i2").astype(numpy.float32) / 256
+
+    def numpy_lookup():
+        return sp78_table[numpy.frombuffer(sp78_data, ">u2")]
+
+    def numpy_flt():
+        return numpy.frombuffer(flt_data, "<f4").astype(numpy.float32)
+
+    expected = numpy_sp78()
+    for result in (numpy_lookup(), decode_many(SP78, sp78_data), decode_many(SP78, sp78_data, out=out)):
+        if not numpy.array_equal(numpy.frombuffer(result, numpy.float32), expected):
+            print("compare_python.py: FAILED: bulk sp78 results differ", file=sys.stderr)
+            sys.exit(1)
+    for result in (decode_many(FLT, flt_data), decode_many(FLT, flt_data, out=out)):
+        if not numpy.array_equal(numpy.frombuffer(result, numpy.float32), numpy_flt(), equal_nan=True):
+            print("compare_python.py: FAILED: bulk flt results differ", file=sys.stderr)
+            sys.exit(1)
+    sp78_numpy = best_time(numpy_sp78)
+    cases = [
+        ("sp78 bytes", "frombuffer(b, '>i2').astype(float32) / 256", sp78_numpy,
+         "decode_many(SP78, b)", lambda: decode_many(SP78, sp78_data), 1.0),
+        ("sp78 bytes", "frombuffer(b, '>i2').astype(float32) / 256", sp78_numpy,
+         "decode_many(SP78, b, out=out)", lambda: decode_many(SP78, sp78_data, out=out), 0.75),
+        ("sp78 bytes", "table[frombuffer(b, '>u2')]", best_time(numpy_lookup),
+         "decode_many(SP78, b)", lambda: decode_many(SP78, sp78_data), None),
+    ]
+    flt_numpy = best_time(numpy_flt)
+    cases += [
+        ("flt bytes", "frombuffer(b, '<f4').astype(float32)", flt_numpy, "decode_many(FLT, b)",
+         lambda: decode_many(FLT, flt_data), None),
+        ("flt bytes", "frombuffer(b, '<f4').astype(float32)", flt_numpy,
+         "decode_many(FLT, b, out=out)", lambda: decode_many(FLT, flt_data, out=out), 1.25),
+    ]
+    for case, their_name, their_time, our_name, ours, goal in cases:
+        our_time = best_time(ours)
+        ratio = our_time / their_time
+        missed = goal is not None and ratio > goal
+        bulk_failed |= missed
+        shown_goal = "" if goal is None else (f"{goal} " + ("MISSED" if missed else "met"))
+        print(f"| {count:,} | {case} | `{their_name}` | {their_time / count * 1e9:.2f} | `{our_name}` "
+              f"| {our_time / count * 1e9:.2f} | {ratio:.2f} | {shown_goal} |")
+print("\ngoals in bulk: " + ("MISSED" if bulk_failed else "met"))
+sys.exit(1 if failed or bulk_failed else 0)

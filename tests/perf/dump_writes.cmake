@@ -6,7 +6,8 @@
 # - `smc_convert read --keep-going` over a dump of LINES lines (see
 #   budget_lines.cmake) in which every twentieth line is a flt of three
 #   bytes, and so a message: from a file, and through a pipe from cat; no
-#   more than MAX_WRITES either way;
+#   more than MAX_WRITES either way; and the same dump in the listing
+#   layout from a file, in as many writes as from the first;
 # - `smc_convert decode sp78` over 20,000 values from a file, each padded
 #   with a thousand blanks: 20 MB of input in some 300 reads, 60 KB of
 #   output, which fits one write; a flush before every read would show.
@@ -39,36 +40,47 @@ function(write_calls summary out_var)
   set(${out_var} ${CMAKE_MATCH_1} PARENT_SCOPE)
 endfunction()
 
-# The dump: every twentieth line a flt that is a byte short.
-set(block "${WORK_DIR}/block.txt")
-write_budget_lines(dump 1000 "${block}")
-file(STRINGS "${block}" block_lines)
-set(marked "")
-set(index 0)
-foreach(line IN LISTS block_lines)
-  math(EXPR remainder "${index} % 20")
-  if(remainder EQUAL 0)
-    string(REGEX MATCH "^([^ ]+) " fields "${line}")
-    set(line "${CMAKE_MATCH_1} flt  00 00 00")
-  endif()
-  string(APPEND marked "${line}\n")
-  math(EXPR index "${index} + 1")
-endforeach()
+# The dump: every twentieth line a flt that is a byte short; as KEY TYPE
+# BYTES in dump.txt, in the listing layout in dump_listing.txt.
 math(EXPR repeats "${LINES} / 1000")
-string(REPEAT "${marked}" ${repeats} dump_text)
-set(dump "${WORK_DIR}/dump.txt")
-file(WRITE "${dump}" "${dump_text}")
+foreach(layout dump dump_listing)
+  set(block "${WORK_DIR}/block_${layout}.txt")
+  write_budget_lines(${layout} 1000 "${block}")
+  file(STRINGS "${block}" block_lines)
+  set(marked "")
+  set(index 0)
+  foreach(line IN LISTS block_lines)
+    math(EXPR remainder "${index} % 20")
+    if(remainder EQUAL 0 AND layout STREQUAL "dump")
+      string(REGEX MATCH "^([^ ]+) " fields "${line}")
+      set(line "${CMAKE_MATCH_1} flt  00 00 00")
+    elseif(remainder EQUAL 0)
+      string(REGEX MATCH "^  ([^ ]+)  " fields "${line}")
+      set(line "  ${CMAKE_MATCH_1}  [flt ]  (bytes 00 00 00)")
+    endif()
+    string(APPEND marked "${line}\n")
+    math(EXPR index "${index} + 1")
+  endforeach()
+  string(REPEAT "${marked}" ${repeats} dump_text)
+  file(WRITE "${WORK_DIR}/${layout}.txt" "${dump_text}")
+endforeach()
 math(EXPR warnings "${LINES} / 20")
 math(EXPR values "${LINES} - ${warnings}")
 
 set(failures "")
-foreach(source file pipe)
+foreach(source file pipe listing)
+  set(dump "${WORK_DIR}/dump.txt")
+  set(from "a ${source}")
+  if(source STREQUAL "listing")
+    set(dump "${WORK_DIR}/dump_listing.txt")
+    set(from "a file in the listing layout")
+  endif()
   set(summary "${WORK_DIR}/strace_${source}.txt")
   set(output "${WORK_DIR}/output_${source}.txt")
   set(errors "${WORK_DIR}/errors_${source}.txt")
   set(strace_command "${STRACE}" -f -c -e trace=write -o "${summary}" "${PROGRAM}" read
                      --keep-going)
-  if(source STREQUAL "file")
+  if(NOT source STREQUAL "pipe")
     execute_process(COMMAND ${strace_command} INPUT_FILE "${dump}" OUTPUT_FILE "${output}"
                     ERROR_FILE "${errors}" RESULT_VARIABLE status)
   else()
@@ -77,7 +89,7 @@ foreach(source file pipe)
     list(GET statuses 1 status)
   endif()
   if(NOT status EQUAL 2) # the lines that could not be read
-    message(FATAL_ERROR "strace ... smc_convert read --keep-going from a ${source} ended with "
+    message(FATAL_ERROR "strace ... smc_convert read --keep-going from ${from} ended with "
                         "${status}, not 2")
   endif()
   file(STRINGS "${output}" printed)
@@ -85,17 +97,27 @@ foreach(source file pipe)
   file(STRINGS "${errors}" messages REGEX "': 3 bytes, but flt takes 4$")
   list(LENGTH messages message_lines)
   if(NOT printed_lines EQUAL values OR NOT message_lines EQUAL warnings)
-    message(FATAL_ERROR "smc_convert read from a ${source}: ${printed_lines} values and "
+    message(FATAL_ERROR "smc_convert read from ${from}: ${printed_lines} values and "
                         "${message_lines} messages, expected ${values} and ${warnings}")
   endif()
   write_calls("${summary}" writes)
-  message(STATUS "smc_convert read, ${LINES} lines from a ${source} with ${warnings} messages: "
+  message(STATUS "smc_convert read, ${LINES} lines from ${from} with ${warnings} messages: "
                  "${writes} writes, at most ${MAX_WRITES} allowed")
   if(writes GREATER MAX_WRITES)
-    string(APPEND failures "${writes} writes for ${LINES} lines from a ${source}, more than "
+    string(APPEND failures "${writes} writes for ${LINES} lines from ${from}, more than "
            "${MAX_WRITES}\n")
   endif()
+  set(${source}_writes ${writes})
 endforeach()
+execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${WORK_DIR}/output_file.txt"
+                        "${WORK_DIR}/output_listing.txt" RESULT_VARIABLE differs)
+if(differs)
+  string(APPEND failures "the dump in the listing layout reads otherwise than as KEY TYPE BYTES\n")
+endif()
+if(NOT listing_writes EQUAL file_writes)
+  string(APPEND failures "${listing_writes} writes for the dump in the listing layout, "
+         "${file_writes} for it as KEY TYPE BYTES\n")
+endif()
 
 # Much input, little output.
 string(REPEAT " " 1000 padding)

@@ -1,15 +1,17 @@
 # SPDX-License-Identifier: MIT
-"""decode_many over every kind of buffer: the values decode gives, read
-from exactly the memory the buffer covers."""
+"""decode_many over every type, order and kind of buffer: the values decode
+gives, read from exactly the memory the buffer covers, into a new array or
+the one given."""
 
 import array
+import math
 import random
 import sys
 
 import pytest
 
 from oracle import FIXED_CODES
-from smc_format import ValueType, decode, decode_many
+from smc_format import VALUE_TYPES, ValueType, decode, decode_many
 
 ALL_RAW = array.array("H", range(1 << 16))
 AS_DELIVERED = b"".join(raw.to_bytes(2, "big") for raw in range(1 << 16))
@@ -117,8 +119,16 @@ def test_numpy_arrays():
 @pytest.mark.parametrize(
     "call, error, message",
     [
-        (lambda: decode_many("flt ", b"\0\0\0\0"), ValueError, r"^decode_many\(\) decodes the 16-bit formats fpXY and spXY, not flt$"),
-        (lambda: decode_many(ValueType.SI16, b"\0\0"), ValueError, r"not si16$"),
+        (lambda: decode_many("flt ", b"\0\0\0"), ValueError, r"^3 bytes are no whole number of values: each flt value takes 4$"),
+        (lambda: decode_many("ui32", array.array("H", [1, 2])), TypeError,
+         r"or raw uint32 values \(format 'I'\), not a buffer of format 'H'$"),
+        (lambda: decode_many("ui8", array.array("H", [1])), TypeError,
+         r"^decode_many\(\) takes bytes as the SMC delivers them \(format 'B'\), not a buffer of format 'H'$"),
+        (lambda: decode_many("sp78", array.array("H", [1]), order="msb"), ValueError,
+         r"^order is for bytes: raw uint16 values \(format 'H'\) are read in their own byte order$"),
+        (lambda: decode_many("sp78", b"\0\0", order="big"), ValueError, r"^order must be 'msb', 'lsb' or None, not 'big'$"),
+        (lambda: decode_many("sp78", b"\0\0", None, None, None), TypeError, r"at most 4 arguments \(5 given\)$"),
+        (lambda: decode_many("sp78", b"\0\0", size=2), TypeError, r"unexpected keyword argument 'size'$"),
         (lambda: decode_many("sp88", b"\0\0"), ValueError, r"^unknown type code 'sp88'$"),
         (lambda: decode_many(None, b"\0\0"), TypeError, r"^type must be a ValueType or a type code, not NoneType$"),
         (lambda: decode_many("sp78", array.array("h", [1])), TypeError,
@@ -134,6 +144,106 @@ def test_numpy_arrays():
 def test_refusals(call, error, message):
     with pytest.raises(error, match=message):
         call()
+
+
+def every_value_type():
+    return [pytest.param(t, id=t.code.rstrip()) for t in VALUE_TYPES]
+
+
+def same_values(actual, expected):
+    return len(actual) == len(expected) and all(
+        a == e or (math.isnan(a) and math.isnan(e)) for a, e in zip(actual, expected)
+    )
+
+
+@pytest.mark.parametrize("value_type", every_value_type())
+def test_every_type_in_every_order(value_type):
+    # Pseudo-random bytes: flt's NaNs and infinities, the signs, ioft's
+    # widest values among them.
+    size = value_type.size
+    data = random.Random(value_type.fourcc).randbytes(size * 3001)
+    typecode = "f" if size <= 2 or value_type is ValueType.FLT else "d"
+    for order in (None, "msb", "lsb"):
+        expected = [decode(value_type, data[i : i + size], order=order) for i in range(0, len(data), size)]
+        result = decode_many(value_type, data, order=order)
+        assert result.typecode == typecode and same_values(result.tolist(), expected)
+        big = (order or value_type.byte_order) == "msb"
+        raws = [int.from_bytes(data[i : i + size], "big" if big else "little") for i in range(0, len(data), size)]
+        if size > 1:
+            native = array.array({2: "H", 4: "I", 8: "Q"}[size], raws)
+            assert same_values(decode_many(value_type, native).tolist(), expected)
+            assert same_values(decode_many(value_type, memoryview(native)[::-3]).tolist(), expected[::-3])
+
+
+def test_the_order_of_the_type_and_the_one_given():
+    assert decode_many("flt", bytes.fromhex("0000f041")).tolist() == [30.0]
+    assert decode_many("flt", bytes.fromhex("41f00000"), order="msb").tolist() == [30.0]
+    assert decode_many("ui16", bytes.fromhex("cf2f 0100"), order="lsb").tolist() == [12239.0, 1.0]
+    assert decode_many("ui16", bytes.fromhex("cf2f 0100")).tolist() == [53039.0, 256.0]
+    assert decode_many("si8", b"\xff\x01", order="lsb").tolist() == [-1.0, 1.0]
+    assert decode_many("ioft", bytes.fromhex("0000010000000000")).tolist() == [1.0]
+    wide = decode_many("si32", bytes.fromhex("80000000 7fffffff"))
+    assert wide.typecode == "d" and wide.tolist() == [-(2.0**31), 2.0**31 - 1]
+
+
+def test_out_receives_the_values_from_its_start():
+    out = array.array("f", [7.0]) * 4
+    assert decode_many("sp78", b"\x1e\x80\xff\x80", out=out) is out
+    assert out.tolist() == [30.5, -0.5, 7.0, 7.0]
+    doubles = array.array("d", [7.0, 7.0])
+    assert decode_many("ui32", bytes.fromhex("0001e240"), None, doubles) is doubles
+    assert doubles.tolist() == [123456.0, 7.0]
+    assert decode_many("fpe2", b"", out=array.array("f")).tolist() == []
+    raw = bytearray(8)
+    assert decode_many("fpe2", b"\x1f\x40", out=memoryview(raw).cast("f")).tolist() == [2000.0, 0.0]
+    assert decode_many("fpe2", b"\x1f\x40", out=memoryview(raw)[0:4].cast("f"))[0] == 2000.0
+
+
+@pytest.mark.parametrize(
+    "data, out, error, message",
+    [
+        (b"\0\0", array.array("d", [0.0]), TypeError, r"^out must be a buffer of format 'f' for sp78 \(array\('f'\), numpy.float32\), not 'd'$"),
+        (b"\0\0", array.array("H", [0, 0]), TypeError, r"not 'H'$"),
+        (b"\0\0\0\0", array.array("f", [0.0]), ValueError, r"^out holds 1 values, too few for the 2 in data$"),
+        (b"\0\0", memoryview(array.array("f", [0.0] * 4))[::2], ValueError, r"^out must be contiguous$"),
+        (b"\0\0", b"\0\0\0\0", TypeError, r"^out must be a writable buffer of format 'f', not bytes$"),
+        (b"\0\0", [0.0], TypeError, r"^out must be a writable buffer of format 'f', not list$"),
+    ],
+)
+def test_out_refusals(data, out, error, message):
+    with pytest.raises(error, match=message):
+        decode_many("sp78", data, out=out)
+
+
+def test_out_may_not_overlap_data():
+    memory = bytearray(16)
+    with pytest.raises(ValueError, match=r"^out overlaps data: the values need memory of their own$"):
+        decode_many("flt", memory, out=memoryview(memory).cast("f"))
+    with pytest.raises(ValueError, match=r"^out overlaps data"):
+        decode_many("sp78", memoryview(memory)[4:8], out=memoryview(memory)[6:14].cast("f"))
+    # Side by side in one buffer is fine.
+    memory[0:2] = b"\x1e\x80"
+    assert decode_many("sp78", memoryview(memory)[0:2], out=memoryview(memory)[4:8].cast("f"))[0] == 30.5
+
+
+def test_numpy_out_and_wider_types():
+    numpy = pytest.importorskip("numpy")
+    rng = numpy.random.default_rng(32)
+    raws = rng.integers(0, 1 << 32, size=10_000, dtype=numpy.uint32)
+    expected = raws.astype(numpy.float64)
+    numpy.testing.assert_array_equal(numpy.frombuffer(decode_many("ui32", raws), numpy.float64), expected)
+    numpy.testing.assert_array_equal(numpy.frombuffer(decode_many("ui32", raws.astype(">u4")), numpy.float64), expected)
+    numpy.testing.assert_array_equal(
+        numpy.frombuffer(decode_many("ui32", raws.astype(">u4").tobytes()), numpy.float64), expected
+    )
+    floats = rng.standard_normal(10_000).astype("<f4")
+    out = numpy.empty(10_000, numpy.float32)
+    assert decode_many("flt", floats.view(numpy.uint8), out=out) is out
+    numpy.testing.assert_array_equal(out, floats)
+    with pytest.raises(TypeError, match=r"not '<d'$|not 'd'$"):
+        decode_many("flt", floats.view(numpy.uint8), out=numpy.empty(10_000))
+    with pytest.raises(TypeError, match=r"not '>f'$"):
+        decode_many("flt", floats.view(numpy.uint8), out=numpy.empty(10_000, ">f4"))
 
 
 def test_numpy_refusals():
