@@ -179,30 +179,93 @@ function listTypes(exports) {
     }
 }
 
-// Text as HTML, for text and attribute values alike.
-const htmlEntities = {'&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&#39;'};
-const asHtml = (text) => text.replace(/[&<>"']/g, (c) => htmlEntities[c]);
+// The table's rows come in groups of this many, each group a tbody of its
+// own. A group out of sight is neither styled nor laid out until it comes
+// into view (content-visibility in style.css), so a dump of thousands of
+// keys takes little more to show than its first rows.
+const rowsPerGroup = 50;
+
+// The two kinds of row, copied for each key: one whose last cell has a
+// byte order button, and one without. Copying is quicker than taking in
+// HTML or making each element anew, and the values go into text nodes as
+// they are, with nothing to escape.
+let plainRow = null;
+let orderRow = null;
+
+function makeRowPatterns() {
+    plainRow = document.createElement('tr');
+    plainRow.setAttribute('role', 'row');
+    for (let i = 0; i < 5; ++i) {
+        const cell = plainRow.insertCell();
+        cell.setAttribute('role', 'cell');
+        cell.append('');
+    }
+    orderRow = plainRow.cloneNode(true);
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.append('');
+    orderRow.lastChild.replaceChildren(button);
+}
 
 // One key's row, from read's text line "KEY  TYPE  VALUE" and its --json
-// line. The rows are written as HTML, which a browser takes in faster than
-// as elements made one by one.
+// record.
 function keyRow(line, record) {
-    const key = asHtml(line.slice(0, 4));
-    const cells = [key, asHtml(line.slice(6, 10).trimEnd()), asHtml(line.slice(12)),
-        record.bytes.toLowerCase().replace(/(..)(?!$)/g, '$1 ')];
+    const key = line.slice(0, 4);
+    const order = record.order;
     // A numeric key's order: a button that turns it to the other one (a
     // button, not a list to choose from, keeps a long table quick to lay
     // out). A key of one byte has no order to choose, and one with a blank
     // in it none that --order could name.
-    let order = record.order ?? '';
-    if (record.order && record.bytes.length > 2 && !/ /.test(line.slice(0, 4))) {
-        const other = record.order === 'msb' ? 'lsb' : 'msb';
-        order = `<button type="button" data-key="${key}" data-other="${other}" ` +
-            `aria-label="Byte order of ${key}: ${record.order} first; press to read it ` +
-            `${other} first">${record.order}</button>`;
+    const choice = order !== undefined && record.bytes.length > 2 && !key.includes(' ');
+    const row = (choice ? orderRow : plainRow).cloneNode(true);
+    let cell = row.firstChild;
+    cell.firstChild.data = key;
+    cell = cell.nextSibling;
+    cell.firstChild.data = line.slice(6, 10).trimEnd();
+    cell = cell.nextSibling;
+    cell.firstChild.data = line.slice(12);
+    cell = cell.nextSibling;
+    cell.firstChild.data = record.bytes.toLowerCase().replace(/(..)(?!$)/g, '$1 ');
+    cell = cell.nextSibling;
+    if (choice) {
+        const other = order === 'msb' ? 'lsb' : 'msb';
+        const button = cell.firstChild;
+        button.setAttribute('data-key', key);
+        button.setAttribute('data-other', other);
+        button.setAttribute('aria-label',
+            `Byte order of ${key}: ${order} first; press to read it ${other} first`);
+        button.firstChild.data = order;
+    } else if (order !== undefined) {
+        cell.firstChild.data = order;
     }
-    return `<tr role="row"><td role="cell">${cells.join('</td><td role="cell">')}</td>` +
-        `<td role="cell">${order}</td></tr>`;
+    return row;
+}
+
+// The table's rows, all of them put in at once: the first group into the
+// table's own tbody, which is always drawn, the others into new ones.
+function showKeys(lines, records) {
+    const table = document.getElementById('keys');
+    const [first, ...others] = table.tBodies;
+    for (const group of others) {
+        group.remove();
+    }
+    const groups = document.createDocumentFragment();
+    let group = document.createDocumentFragment();
+    for (let i = 0; i < lines.length; ++i) {
+        if (i === rowsPerGroup) {
+            first.replaceChildren(group);
+        }
+        if (i >= rowsPerGroup && i % rowsPerGroup === 0) {
+            group = groups.appendChild(document.createElement('tbody'));
+            group.setAttribute('role', 'rowgroup');
+            group.style.setProperty('--rows', Math.min(rowsPerGroup, lines.length - i));
+        }
+        group.append(keyRow(lines[i], records[i]));
+    }
+    if (lines.length <= rowsPerGroup) {
+        first.replaceChildren(group);
+    }
+    table.append(groups);
 }
 
 function problemItem(line) {
@@ -231,9 +294,9 @@ function showDump(run) {
     const text = run(['smc_convert', 'read', '--keep-going', ...orderArgs], dump);
     const json = run(['smc_convert', 'read', '--keep-going', '--json', ...orderArgs], dump);
     const lines = linesOf(text.output);
-    const records = linesOf(json.output);
-    document.querySelector('#keys tbody').innerHTML =
-        lines.map((line, i) => keyRow(line, JSON.parse(records[i]))).join('');
+    // All the records parsed in one go.
+    const records = JSON.parse(`[${linesOf(json.output).join(',')}]`);
+    showKeys(lines, records);
     document.getElementById('keys-caption').textContent =
         lines.length === 1 ? '1 key' : `${lines.length === 0 ? 'No' : lines.length} keys`;
 
@@ -306,21 +369,23 @@ async function start() {
         const run = startProgram(module);
         listTypes(run.exports());
         setUpConverter(run);
+        makeRowPatterns();
 
         const dump = document.getElementById('dump');
         dump.addEventListener('input', () => showDump(run));
         // A key's new order redraws the table; the focus stays on the row.
-        const keys = document.querySelector('#keys tbody');
-        keys.addEventListener('click', (event) => {
-            const choice = event.target.closest('button');
+        // One listener for all the rows' buttons.
+        const keyRows = () => document.querySelectorAll('#keys tbody tr');
+        document.getElementById('keys').addEventListener('click', (event) => {
+            const choice = event.target.closest('tbody button');
             if (choice === null) {
                 return;
             }
-            const row = [...keys.rows].indexOf(choice.closest('tr'));
+            const row = [...keyRows()].indexOf(choice.closest('tr'));
             const key = choice.dataset.key;
             const order = choice.dataset.other;
             // A key turned back to its type's own order needs no --order.
-            if (order === orderOf.get(keys.rows[row].cells[1].textContent)) {
+            if (order === orderOf.get(keyRows()[row].cells[1].textContent)) {
                 keyOrders.delete(key);
             } else if (keyOrders.has(key) || keyOrders.size < maxKeyOrders) {
                 keyOrders.set(key, order);
@@ -331,7 +396,7 @@ async function start() {
                 return;
             }
             showDump(run);
-            keys.rows[row]?.querySelector('button')?.focus();
+            keyRows()[row]?.querySelector('button')?.focus();
         });
         dump.disabled = false;
         showDump(run);

@@ -233,6 +233,9 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.table(),
                          self.expected_table(dump, *[word for order in orders
                                                      for word in ("--order", order)]))
+        # The redrawn table keeps the focus on the key pressed, far down too.
+        self.assertEqual(self.browser.switch_to.active_element.get_attribute("data-key"),
+                         keys[256])
 
     def convert_on_page(self, field, type_code, text, order="", clamp=False):
         self.browser.execute_script(
