@@ -14,11 +14,13 @@
 #
 #   tests/perf/compare_scripts.sh [SMC_CONVERT]   (default build/release/convert/smc_convert)
 #
-# A tool takes part in a path only where it can print smc_convert's bytes:
-# flt needs a float's shortest decimal, which plain Python, perl and gawk do
-# not have (Python's repr widens to double), so there NumPy is used. Every
-# tool's output must be byte for byte smc_convert's before anything is
-# timed. Tools that are not installed, NumPy included (pip install numpy),
+# A tool takes part in a path only where it can print smc_convert's bytes.
+# flt's decimals are a float's shortest, which NumPy prints (str() of a
+# float32); plain Python, perl and gawk get them with a round-trip loop,
+# the float's digits at 1, 2, ... 9 significant places until they read back
+# as the same float (gawk, which has doubles only, rounds each reading to a
+# float by hand). Every tool's output must be byte for byte smc_convert's
+# before anything is timed. Tools that are not installed, NumPy included (pip install numpy),
 # are left out with a note. Times come from hyperfine (--warmup 1 --runs 5,
 # the means of its JSON export) when it is installed, and otherwise from
 # bash's `time` over the same runs. It prints a table of the means and their
@@ -144,7 +146,7 @@ sys.stdout.write("\n".join(np.char.mod("0x%08X", values.view(np.uint32)).tolist(
 EOF
 cat >"$work/python_read.py" <<'EOF'
 import sys, numpy as np
-# Plain Python, but for flt's shortest decimal, which needs NumPy.
+# NumPy for flt's shortest decimal (str() of a float32), plain Python for the rest.
 def exact(n, bits):
     """n / 2**bits exactly, as smc_convert prints it."""
     sign = "-" if n < 0 else ""
@@ -169,6 +171,274 @@ for line in sys.stdin:
     key, code, *data = line.split()
     out.append(f"{key}  {code:<4}  {readers[code](bytes.fromhex(''.join(data)))}")
 sys.stdout.write("\n".join(out) + "\n")
+EOF
+
+# The round-trip loops of plain Python, perl and gawk, and read in each.
+cat >"$work/python_flt.py" <<'EOF'
+import struct, sys
+# A float's shortest decimal in plain Python, by a round-trip loop: the
+# float's digits at 1, 2, ... 9 significant digits ("%.*e" % (p - 1, x), the
+# digits of "%.{p}g"), the first that reads back as the same float32. A
+# power of two has only half the room below it, so where the nearest p
+# digits fall there, the p digits one unit above are tried too. The digits
+# are laid out as smc_convert lays them out.
+def reads_back(text, packed):
+    try:
+        return struct.pack("<f", float(text)) == packed
+    except OverflowError:  # beyond the largest float's rounding
+        return False
+def shortest(bits):
+    packed = struct.pack("<I", bits & 0x7FFFFFFF)
+    magnitude = struct.unpack("<f", packed)[0]
+    sign = "-" if bits >> 31 else ""
+    if magnitude != magnitude:
+        return "nan"
+    if magnitude == float("inf"):
+        return sign + "inf"
+    if magnitude == 0:
+        return sign + "0"
+    power_of_two = bits & 0x7FFFFF == 0
+    for places in range(9):
+        mantissa, exponent = ("%.*e" % (places, magnitude)).split("e")
+        digits, exponent = mantissa.replace(".", ""), int(exponent)
+        if reads_back(f"{digits}e{exponent - places}", packed):
+            break
+        if power_of_two:
+            digits = str(int(digits) + 1)
+            if len(digits) > places + 1:  # 99 + 1: one more place before the point
+                digits, exponent = digits[:-1], exponent + 1
+            if reads_back(f"{digits}e{exponent - places}", packed):
+                break
+    digits = digits.rstrip("0")
+    if exponent < -6 or exponent > 20:
+        shown = digits[0] + ("." + digits[1:] if len(digits) > 1 else "")
+        return f"{sign}{shown}e{'-' if exponent < 0 else '+'}{abs(exponent):02d}"
+    if exponent < 0:
+        return f"{sign}0.{'0' * (-exponent - 1)}{digits}"
+    if len(digits) <= exponent + 1:
+        return sign + digits + "0" * (exponent + 1 - len(digits))
+    return f"{sign}{digits[:exponent + 1]}.{digits[exponent + 1:]}"
+EOF
+cat >"$work/perl_flt.pl" <<'EOF'
+# A float's shortest decimal in plain perl, by a round-trip loop: the
+# float's digits at 1, 2, ... 9 significant digits (sprintf "%.*e", p - 1,
+# the digits of "%.{p}g"), the first that reads back as the same float32. A
+# power of two has only half the room below it, so where the nearest p
+# digits fall there, the p digits one unit above are tried too. The digits
+# are laid out as smc_convert lays them out.
+#
+# pack "f" makes every double above the largest float infinity, where
+# rounding to nearest keeps those below 2^128 - 2^103 at the largest float.
+my $largest = unpack("f", pack("L", 0x7F7FFFFF));
+sub as_float {
+    my $number = $_[0] + 0;
+    return $largest if $number > $largest && $number < 2**128 - 2**103;
+    return unpack("f", pack("f", $number));
+}
+sub shortest {
+    my ($bits) = @_;
+    my $sign = $bits >> 31 ? "-" : "";
+    my $magnitude = unpack("f", pack("L", $bits & 0x7FFFFFFF));
+    return "nan" if $magnitude != $magnitude;
+    return "${sign}inf" if $magnitude == 9**9**9;
+    return "${sign}0" if $magnitude == 0;
+    my $power_of_two = ($bits & 0x7FFFFF) == 0;
+    my ($digits, $exponent);
+    for my $places (0 .. 8) {
+        my $mantissa;
+        ($mantissa, $exponent) = split /e/, sprintf("%.*e", $places, $magnitude);
+        ($digits = $mantissa) =~ tr/.//d;
+        $exponent += 0;
+        last if as_float("${digits}e" . ($exponent - $places)) == $magnitude;
+        if ($power_of_two) {
+            $digits += 1;
+            if (length($digits) > $places + 1) { # 99 + 1: one more place before the point
+                chop $digits;
+                ++$exponent;
+            }
+            last if as_float("${digits}e" . ($exponent - $places)) == $magnitude;
+        }
+    }
+    $digits =~ s/0+$//;
+    if ($exponent < -6 || $exponent > 20) {
+        my $shown = length($digits) > 1 ? substr($digits, 0, 1) . "." . substr($digits, 1) : $digits;
+        return sprintf("%s%se%s%02d", $sign, $shown, $exponent < 0 ? "-" : "+", abs $exponent);
+    }
+    return $sign . "0." . ("0" x (-$exponent - 1)) . $digits if $exponent < 0;
+    return $sign . $digits . ("0" x ($exponent + 1 - length $digits)) if length($digits) <= $exponent + 1;
+    return $sign . substr($digits, 0, $exponent + 1) . "." . substr($digits, $exponent + 1);
+}
+1;
+EOF
+cat >"$work/gawk_flt.awk" <<'EOF'
+# A float's shortest decimal in gawk, which has doubles only, by a
+# round-trip loop: the float from its bits, exactly, then its digits at 1,
+# 2, ... 9 significant digits (sprintf "%.*e", p - 1), the first that reads
+# back as the same float, each reading rounded to a float by hand (to
+# nearest, ties to even). A power of two has only half the room below it,
+# so where the nearest p digits fall there, the p digits one unit above are
+# tried too. The digits are laid out as smc_convert lays them out.
+function as_float(number,    exponent, ulp, scaled, whole, rest) {
+    if (number >= 2 ^ 128 - 2 ^ 103)
+        return "inf"
+    exponent = int(log(number) / log(2))
+    while (2 ^ exponent > number) exponent--
+    while (2 ^ (exponent + 1) <= number) exponent++
+    if (exponent < -126) exponent = -126
+    ulp = 2 ^ (exponent - 23)
+    scaled = number / ulp
+    whole = int(scaled)
+    rest = scaled - whole
+    if (rest > 0.5 || (rest == 0.5 && whole % 2 == 1)) whole++
+    return whole * ulp
+}
+function shortest(bits,    sign, biased, fraction, magnitude, places, text, parts, digits, exponent) {
+    sign = bits >= 2 ^ 31 ? "-" : ""
+    biased = and(rshift(bits, 23), 255)
+    fraction = and(bits, 8388607)
+    if (biased == 255) return fraction ? "nan" : sign "inf"
+    if (biased == 0 && fraction == 0) return sign "0"
+    magnitude = biased ? (fraction + 8388608) * 2 ^ (biased - 150) : fraction * 2 ^ -149
+    for (places = 0; places < 9; places++) {
+        split(sprintf("%.*e", places, magnitude), parts, "e")
+        digits = parts[1]
+        sub(/\./, "", digits)
+        exponent = parts[2] + 0
+        if (as_float((digits "e" (exponent - places)) + 0) == magnitude) break
+        if (fraction == 0) {
+            digits = sprintf("%d", digits + 1)
+            if (length(digits) > places + 1) { # 99 + 1: one more place before the point
+                digits = substr(digits, 1, length(digits) - 1)
+                exponent++
+            }
+            if (as_float((digits "e" (exponent - places)) + 0) == magnitude) break
+        }
+    }
+    sub(/0+$/, "", digits)
+    if (exponent < -6 || exponent > 20)
+        return sprintf("%s%s%se%s%02d", sign, substr(digits, 1, 1), length(digits) > 1 ? "." substr(digits, 2) : "", exponent < 0 ? "-" : "+", exponent < 0 ? -exponent : exponent)
+    if (exponent < 0) {
+        text = sign "0."
+        while (++exponent < 0) text = text "0"
+        return text digits
+    }
+    if (length(digits) <= exponent + 1) {
+        while (length(digits) < exponent + 1) digits = digits "0"
+        return sign digits
+    }
+    return sign substr(digits, 1, exponent + 1) "." substr(digits, exponent + 2)
+}
+EOF
+cat >"$work/python_plain_read.py" <<'EOF'
+import sys
+from python_flt import shortest
+def exact(n, bits):
+    """n / 2**bits exactly, as smc_convert prints it."""
+    sign = "-" if n < 0 else ""
+    whole, fraction = divmod(abs(n), 1 << bits)
+    if not fraction:
+        return f"{sign}{whole}"
+    digits = f"{fraction * 5**bits:0{bits}d}".rstrip("0")
+    return f"{sign}{whole}.{digits}"
+readers = {
+    "flt": lambda d: shortest(int.from_bytes(d, "little")),
+    "sp78": lambda d: exact(int.from_bytes(d, "big", signed=True), 8),
+    "fpe2": lambda d: exact(int.from_bytes(d, "big"), 2),
+    "ui8": lambda d: str(d[0]), "ui16": lambda d: str(int.from_bytes(d, "big")),
+    "si16": lambda d: str(int.from_bytes(d, "big", signed=True)), "flag": lambda d: str(d[0]),
+    "ioft": lambda d: exact(int.from_bytes(d, "little", signed=True), 16),
+}
+out = []
+for line in sys.stdin:
+    key, code, *data = line.split()
+    out.append(f"{key}  {code:<4}  {readers[code](bytes.fromhex(''.join(data)))}")
+sys.stdout.write("\n".join(out) + "\n")
+EOF
+cat >"$work/perl_read.pl" <<'EOF'
+require "perl_flt.pl"; # shortest(bits)
+# n / 2**bits exactly, as smc_convert prints it, in 64-bit integers.
+sub exact {
+    my ($n, $bits) = @_;
+    my $sign = $n < 0 ? "-" : "";
+    my $magnitude = abs $n;
+    my $whole = $magnitude >> $bits;
+    my $fraction = $magnitude & ((1 << $bits) - 1);
+    return "$sign$whole" unless $fraction;
+    my $power = 1;
+    $power *= 5 for 1 .. $bits;
+    (my $digits = sprintf("%0${bits}d", $fraction * $power)) =~ s/0+$//;
+    return "$sign$whole.$digits";
+}
+my %readers = (
+    "flt"  => sub { shortest(unpack("V", $_[0])) },
+    "sp78" => sub { exact(unpack("s>", $_[0]), 8) },
+    "fpe2" => sub { exact(unpack("n", $_[0]), 2) },
+    "ui8"  => sub { ord $_[0] },
+    "ui16" => sub { unpack("n", $_[0]) },
+    "si16" => sub { unpack("s>", $_[0]) },
+    "flag" => sub { ord $_[0] },
+    "ioft" => sub { exact(unpack("q<", $_[0]), 16) },
+);
+while (<STDIN>) {
+    my ($key, $code, @data) = split;
+    printf "%s  %-4s  %s\n", $key, $code, $readers{$code}->(pack("H*", join("", @data)));
+}
+EOF
+cat >"$work/gawk_read.awk" <<'EOF'
+# read in gawk, whose numbers are doubles: flt by gawk_flt_decode.awk's
+# shortest(), the fixed-point values' exact decimals from integers, the
+# 64-bit ioft in two halves of 32 bits so that no step needs more than a
+# double's 53 bits.
+function digits_of(fraction, bits,    scaled, high, low) { # fraction * 5^bits, bits digits
+    if (bits <= 8)
+        return sprintf("%0*d", bits, fraction * 5 ^ bits)
+    # bits 16: fraction * 5^8 < 2^35, times 5^8 again in two pieces of 8 digits.
+    scaled = fraction * 390625
+    low = (scaled % 100000000) * 390625
+    high = int(scaled / 100000000) * 390625 + int(low / 100000000)
+    return sprintf("%08d%08d", high, low % 100000000)
+}
+function exact(sign, whole, fraction, bits,    digits) { # sign whole.fraction/2^bits
+    if (fraction == 0)
+        return sign whole
+    digits = digits_of(fraction, bits)
+    sub(/0+$/, "", digits)
+    return sign whole "." digits
+}
+function fixed(raw, bits, is_signed,    sign) {
+    sign = ""
+    if (is_signed && raw >= 32768) {
+        raw = 65536 - raw
+        sign = "-"
+    }
+    return exact(sign, int(raw / 2 ^ bits), raw % 2 ^ bits, bits)
+}
+function ioft(    low, high, sign) { # bytes $3 to $10, least significant first
+    low = strtonum("0x" $6 $5 $4 $3)
+    high = strtonum("0x" $10 $9 $8 $7)
+    sign = ""
+    if (high >= 2 ^ 31) { # two's complement, a half at a time
+        sign = "-"
+        if (low == 0) {
+            high = 2 ^ 32 - high
+        } else {
+            low = 2 ^ 32 - low
+            high = 2 ^ 32 - 1 - high
+        }
+    }
+    return exact(sign, sprintf("%.0f", high * 65536 + int(low / 65536)), low % 65536, 16)
+}
+{
+    code = $2
+    if (code == "flt") value = shortest(strtonum("0x" $6 $5 $4 $3))
+    else if (code == "sp78") value = fixed(strtonum("0x" $3 $4), 8, 1)
+    else if (code == "fpe2") value = fixed(strtonum("0x" $3 $4), 2, 0)
+    else if (code == "ui8" || code == "flag") value = strtonum("0x" $3)
+    else if (code == "ui16") value = strtonum("0x" $3 $4)
+    else if (code == "si16") value = (n = strtonum("0x" $3 $4)) >= 32768 ? n - 65536 : n
+    else if (code == "ioft") value = ioft()
+    printf "%s  %-4s  %s\n", $1, code, value
+}
 EOF
 
 # path: input file, smc_convert's arguments, then the other tools as
@@ -220,11 +490,18 @@ add_peer sp78_encode perl \
 add_peer sp78_encode gawk \
   "gawk '{ r = sprintf(\"%.0f\", \$0 * 256) + 0; if (r < 0) r += 65536; printf \"0x%04X\\n\", r }'"
 add_peer sp78_encode numpy "python3 $work/numpy_sp78_encode.py"
+add_peer flt_decode python3 \
+  "python3 -c 'import sys; sys.path.insert(0, sys.argv[1]); from python_flt import shortest; sys.stdout.write(\"\".join(shortest(int(l, 16)) + \"\\n\" for l in sys.stdin))' $work"
+add_peer flt_decode perl "perl -I$work -lne 'BEGIN { require \"perl_flt.pl\" } print shortest(hex)'"
+add_peer flt_decode gawk "gawk -f $work/gawk_flt.awk -e '{ print shortest(strtonum(\"0x\" \$0)) }'"
 add_peer flt_decode numpy "python3 $work/numpy_flt_decode.py"
 add_peer flt_encode python3 \
   "python3 -c 'import struct, sys; sys.stdout.write(\"\".join(\"0x%08X\\n\" % struct.unpack(\"<I\", struct.pack(\"<f\", float(l)))[0] for l in sys.stdin))'"
 add_peer flt_encode perl "perl -lne 'printf \"0x%08X\\n\", unpack(\"L\", pack(\"f\", \$_))'"
 add_peer flt_encode numpy "python3 $work/numpy_flt_encode.py"
+add_peer read python3 "python3 $work/python_plain_read.py"
+add_peer read perl "perl -I$work $work/perl_read.pl"
+add_peer read gawk "gawk -f $work/gawk_flt.awk -f $work/gawk_read.awk"
 add_peer read python3+numpy "python3 $work/python_read.py"
 
 # The names and commands of a path's tools, smc_convert first.
