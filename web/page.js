@@ -214,9 +214,11 @@ function keyRow(line, record) {
     const order = record.order;
     // A numeric key's order: a button that turns it to the other one (a
     // button, not a list to choose from, keeps a long table quick to lay
-    // out). A key of one byte has no order to choose, and one with a blank
-    // in it none that --order could name.
-    const choice = order !== undefined && record.bytes.length > 2 && !key.includes(' ');
+    // out). A key of one byte has no order to choose. Every key read gives
+    // is one --order takes, blanks at its end and all ('FS! =lsb'): the
+    // dump reader holds keys to the same rule, so the key goes to --order
+    // as the table shows it.
+    const choice = order !== undefined && record.bytes.length > 2;
     const row = (choice ? orderRow : plainRow).cloneNode(true);
     let cell = row.firstChild;
     cell.firstChild.data = key;
@@ -233,7 +235,7 @@ function keyRow(line, record) {
         button.setAttribute('data-key', key);
         button.setAttribute('data-other', other);
         button.setAttribute('aria-label',
-            `Byte order of ${key}: ${order} first; press to read it ${other} first`);
+            `Byte order of ${key.trimEnd()}: ${order} first; press to read it ${other} first`);
         button.firstChild.data = order;
     } else if (order !== undefined) {
         cell.firstChild.data = order;

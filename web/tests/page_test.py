@@ -201,8 +201,9 @@ class PageTest(unittest.TestCase):
         self.paste(dump)
         self.assertEqual(self.table(), self.expected_table(dump))
         order = self.browser.find_elements(By.CSS_SELECTOR, "#keys tbody button")
-        # None for ch8*, a single byte, or a key --order cannot name.
-        self.assertEqual(len(order), 3)
+        # None for ch8* or a single byte; one for the key ending in a blank.
+        self.assertEqual([button.get_attribute("data-key") for button in order],
+                         ["B0AV", "B0RM", "B0AV", "FS! "])
         order[0].send_keys(Keys.ENTER)
         self.assertEqual(self.table(), self.expected_table(dump, "--order", "B0AV=lsb"))
         # The focus stays where the choice was made, for the keyboard.
@@ -212,6 +213,37 @@ class PageTest(unittest.TestCase):
         self.paste(dump + "B0AV  ui16  ff 00\n")
         self.assertEqual(self.table(),
                          self.expected_table(dump + "B0AV  ui16  ff 00\n", "--order", "B0AV=lsb"))
+
+    def test_a_key_ending_in_blanks_takes_an_order_as_read_names_it(self):
+        # Listings and arrow lines pad a short key with blanks; --order
+        # names it with them ('FS! =lsb'), and so does the page.
+        others = "B0AV  ui16  cf 2f\n  BNum  [ui8 ]  (bytes 2a)\n"
+        cases = [
+            ("FS! ", "  FS!   [ui16]  (bytes cf 2f)\n"),
+            ("F0  ", "[F0  ] type [sp78] 73703738 len [ 2] attr [90] -> 3a80\n"),
+            ("B   ", "  B     [flt ]  (bytes 00 00 f0 41)\n"),
+        ]
+        press = ("document.querySelector(`#keys button[data-key='${arguments[0]}']`)"
+                 ".dispatchEvent(new MouseEvent('click', {bubbles: true}));")
+        for key, line in cases:
+            with self.subTest(key=key):
+                dump = others + line
+                self.paste(dump)
+                own = self.expected_table(dump)
+                self.assertEqual(self.table(), own)
+                other = "lsb" if own[-1][4] == "msb" else "msb"
+                # read takes the key as the page passes it, blanks and all.
+                status, _, errors = cli("read", "--order", f"{key}={other}", stdin=dump)
+                self.assertEqual((status, errors), (0, ""))
+                self.browser.execute_script(press, key)
+                switched = self.expected_table(dump, "--order", f"{key}={other}")
+                self.assertNotEqual(switched[-1][2], own[-1][2])
+                self.assertEqual(self.table(), switched)
+                self.assertEqual(self.browser.switch_to.active_element.get_attribute("data-key"),
+                                 key)
+                # Pressed again, the key is back in its type's order.
+                self.browser.execute_script(press, key)
+                self.assertEqual(self.table(), own)
 
     def test_orders_for_at_most_as_many_keys_as_read_takes(self):
         keys = [f"K{i:03X}" for i in range(257)]
