@@ -19,11 +19,12 @@
 # float32); plain Python, perl and gawk get them with a round-trip loop,
 # the float's digits at 1, 2, ... 9 significant places until they read back
 # as the same float (gawk, which has doubles only, rounds each reading to a
-# float by hand). Every tool's output must be byte for byte smc_convert's
-# before anything is timed. Tools that are not installed, NumPy included (pip install numpy),
-# are left out with a note. Times come from hyperfine (--warmup 1 --runs 5,
-# the means of its JSON export) when it is installed, and otherwise from
-# bash's `time` over the same runs. It prints a table of the means and their
+# float by hand; flt encode has no gawk peer). Every tool's output must be
+# byte for byte smc_convert's before anything is timed. Tools that are not
+# installed, NumPy included (pip install numpy), are left out with a note.
+# Times come from hyperfine (--warmup 1 --runs 5, the means of its JSON
+# export) when it is installed, and otherwise from bash's `time` over the
+# same runs. It prints a table of the means and their
 # ratios to smc_convert's, and fails when smc_convert takes more than a fifth
 # of the fastest other tool's time on any path.
 set -euo pipefail
@@ -175,7 +176,7 @@ EOF
 
 # The round-trip loops of plain Python, perl and gawk, and read in each.
 cat >"$work/python_flt.py" <<'EOF'
-import struct, sys
+import struct
 # A float's shortest decimal in plain Python, by a round-trip loop: the
 # float's digits at 1, 2, ... 9 significant digits ("%.*e" % (p - 1, x), the
 # digits of "%.{p}g"), the first that reads back as the same float32. A
