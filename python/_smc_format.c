@@ -834,8 +834,9 @@ static PyObject *out_buffer(PyObject *out, const ValueTypeObject *value_type, Py
     } else if (!PyBuffer_IsContiguous(target, 'C')) {
         PyErr_SetString(PyExc_ValueError, "out must be contiguous");
     } else if (target->len / itemsize < count) {
-        PyErr_Format(PyExc_ValueError, "out holds %zd values, too few for the %zd in data",
-                     target->len / itemsize, count);
+        const Py_ssize_t room = target->len / itemsize;
+        PyErr_Format(PyExc_ValueError, "out has room for %zd value%s, too few for the %zd in data",
+                     room, room == 1 ? "" : "s", count);
     } else {
         Py_INCREF(out);
         return out;

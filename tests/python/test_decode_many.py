@@ -204,7 +204,8 @@ def test_out_receives_the_values_from_its_start():
     [
         (b"\0\0", array.array("d", [0.0]), TypeError, r"^out must be a buffer of format 'f' for sp78 \(array\('f'\), numpy.float32\), not 'd'$"),
         (b"\0\0", array.array("H", [0, 0]), TypeError, r"not 'H'$"),
-        (b"\0\0\0\0", array.array("f", [0.0]), ValueError, r"^out holds 1 values, too few for the 2 in data$"),
+        (b"\0\0\0\0", array.array("f", [0.0]), ValueError, r"^out has room for 1 value, too few for the 2 in data$"),
+        (b"\0" * 8, array.array("f", [0.0] * 3), ValueError, r"^out has room for 3 values, too few for the 4 in data$"),
         (b"\0\0", memoryview(array.array("f", [0.0] * 4))[::2], ValueError, r"^out must be contiguous$"),
         (b"\0\0", b"\0\0\0\0", TypeError, r"^out must be a writable buffer of format 'f', not bytes$"),
         (b"\0\0", [0.0], TypeError, r"^out must be a writable buffer of format 'f', not list$"),
