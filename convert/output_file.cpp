@@ -117,11 +117,18 @@ int start_replacing(const char *path) {
         return status_write_failed;
     }
     // Only a regular file is replaced: the rename would put a file in the
-    // place of a device, a pipe or a folder (/dev/null, /dev/stdout, a FIFO
-    // that a reader waits on), which as root breaks the system.
+    // place of a device, a pipe or a folder (/dev/null, a FIFO that a
+    // reader waits on), which as root breaks the system. Nor a symbolic
+    // link, even to a regular file: the rename replaces the link, not the
+    // file it names, and /dev/stdout is one, to a regular file whenever
+    // standard output is redirected to one.
     struct stat existing {};
     if (::stat(path, &existing) == 0 && !S_ISREG(existing.st_mode)) {
         put_file_problem("replace", "not a regular file");
+        return status_write_failed;
+    }
+    if (::lstat(path, &existing) == 0 && S_ISLNK(existing.st_mode)) {
+        put_file_problem("replace", "a symbolic link; give the file it names");
         return status_write_failed;
     }
     std::memcpy(temporary, path, name_start);

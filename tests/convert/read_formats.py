@@ -325,7 +325,23 @@ def check_output(command, input_dir):
                      % (path, status, out[:80], errors))
         if not stat.S_ISFIFO(os.stat(pipe).st_mode) or os.readlink(link) != "pipe":
             fail("--output replaced a pipe or a link to one")
-        entries = [e for e in folder_entries(folder) if e not in ("smc.csv", "locked", "pipe", "link")]
+
+        # Nor a link to a regular file, as /dev/stdout is when standard
+        # output goes to a file: the rename would replace the link itself.
+        file_link = os.path.join(folder, "file_link")
+        os.symlink("smc.csv", file_link)
+        with open(target, "rb") as kept:
+            before = kept.read()
+        status, out, errors = run(command, ["read", "--output", file_link], mixed)
+        expected = "cannot replace '%s': a symbolic link" % file_link
+        if status != 3 or out or expected.encode() not in errors:
+            fail("--output %s: status %d, output %r, errors %r"
+                 % (file_link, status, out[:80], errors))
+        with open(target, "rb") as kept:
+            if os.readlink(file_link) != "smc.csv" or kept.read() != before:
+                fail("--output replaced a link to a regular file, or the file")
+        entries = [e for e in folder_entries(folder)
+                   if e not in ("smc.csv", "locked", "pipe", "link", "file_link")]
         if entries:
             fail("--output of a pipe left %r" % entries)
 
