@@ -231,6 +231,12 @@ def check_output(command, input_dir):
         finally:
             os.close(descriptor)
         unchanged("unreadable input", status, errors, 2, "cannot read standard input")
+        # Started with standard input closed, it cannot be read either: the
+        # new file must not take its number and be read as the dump.
+        status, _, errors = run(command, ["read", "--output", target], mixed,
+                                preexec=lambda: os.close(0))
+        unchanged("closed input", status, errors, 2,
+                  "cannot read standard input: Bad file descriptor")
 
         def small_files():
             signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
@@ -265,6 +271,20 @@ def check_output(command, input_dir):
             contents = new.read()
         if status != 2 or contents.decode("ascii").splitlines()[0] != "B0AV  ui16  53039":
             fail("--keep-going --output ended with %d, file %r" % (status, contents[:80]))
+        # Started with standard error closed, the messages go nowhere, not
+        # into the file that took its number: more of them than fill
+        # standard error's buffer, so that some are written during the run.
+        noisy = os.path.join(folder, "noisy.txt")
+        with open(noisy, "w") as source:
+            source.write("TC0P sp78 3a 80\n" + "SMC dump line\n" * 3000)
+        status, _, _ = run(command, ["read", "--keep-going", "--output", target], noisy,
+                           preexec=lambda: os.close(2))
+        os.remove(noisy)
+        with open(target, "rb") as new:
+            quiet = new.read()
+        if status != 2 or quiet != b"TC0P  sp78  58.5\n":
+            fail("--keep-going --output with standard error closed ended with %d, file %r"
+                 % (status, quiet[:120]))
 
         # Run by root, the new file keeps the old one's owner and group too,
         # so that the user who could read it still can.
