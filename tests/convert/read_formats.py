@@ -274,17 +274,20 @@ def check_output(command, input_dir):
         # Started with standard error closed, the messages go nowhere, not
         # into the file that took its number: more of them than fill
         # standard error's buffer, so that some are written during the run.
-        noisy = os.path.join(folder, "noisy.txt")
-        with open(noisy, "w") as source:
-            source.write("TC0P sp78 3a 80\n" + "SMC dump line\n" * 3000)
-        status, _, _ = run(command, ["read", "--keep-going", "--output", target], noisy,
-                           preexec=lambda: os.close(2))
-        os.remove(noisy)
-        with open(target, "rb") as new:
-            quiet = new.read()
-        if status != 2 or quiet != b"TC0P  sp78  58.5\n":
-            fail("--keep-going --output with standard error closed ended with %d, file %r"
-                 % (status, quiet[:120]))
+        # Not under valgrind, which writes its reports there and does not
+        # start without it.
+        if os.path.basename(command[0]) != "valgrind":
+            noisy = os.path.join(folder, "noisy.txt")
+            with open(noisy, "w") as source:
+                source.write("TC0P sp78 3a 80\n" + "SMC dump line\n" * 3000)
+            status, _, _ = run(command, ["read", "--keep-going", "--output", target], noisy,
+                               preexec=lambda: os.close(2))
+            os.remove(noisy)
+            with open(target, "rb") as new:
+                quiet = new.read()
+            if status != 2 or quiet != b"TC0P  sp78  58.5\n":
+                fail("--keep-going --output with standard error closed ended with %d, file %r"
+                     % (status, quiet[:120]))
 
         # Run by root, the new file keeps the old one's owner and group too,
         # so that the user who could read it still can.
