@@ -216,16 +216,10 @@ int take_clamp(conversion &how, std::string_view, std::string_view) {
 // decode's and encode's --order msb|lsb.
 int take_order(conversion &how, std::string_view command, std::string_view word) {
     if (how.order != SMC_BYTE_ORDER_OF_TYPE) {
-        char message[64];
-        std::snprintf(message, sizeof message, "%.*s: --order given twice",
-                      static_cast<int>(command.size()), command.data());
-        return usage_error(message);
+        return command_usage_error(command, "--order given twice");
     }
     if (!parse_byte_order(word, &how.order)) {
-        char message[64];
-        std::snprintf(message, sizeof message, "%.*s: --order takes msb or lsb, not",
-                      static_cast<int>(command.size()), command.data());
-        return usage_error(message, word);
+        return command_usage_error(command, "--order takes msb or lsb, not", word);
     }
     return status_ok;
 }
@@ -507,9 +501,7 @@ int run_command(int argc, char **argv) {
         return usage_error("unknown command", command);
     }
     if (argc > 2) {
-        char message[64];
-        std::snprintf(message, sizeof message, "%s: unexpected argument", argv[1]);
-        return usage_error(message, argv[2]);
+        return command_usage_error(command, "unexpected argument", argv[2]);
     }
     if (help) {
         return put_usage();

@@ -517,30 +517,25 @@ smc_byte_order order_of_key(const read_options &options, std::string_view key) {
 int add_key_order(read_options &options, std::string_view text, std::string_view command) {
     key_order parsed{};
     const key_order_status status = parse_key_order(text, &parsed);
-    char message[128];
-    const auto command_message = [&message, command](const char *what) {
-        std::snprintf(message, sizeof message, "%.*s: %s", static_cast<int>(command.size()),
-                      command.data(), what);
-        return message;
-    };
     switch (status) {
     case key_order_status::ok:
         break;
     case key_order_status::no_equals:
     case key_order_status::bad_order:
-        return usage_error(command_message("--order takes KEY=msb or KEY=lsb, not"), text);
+        return command_usage_error(command, "--order takes KEY=msb or KEY=lsb, not", text);
     case key_order_status::bad_key:
-        return usage_error(command_message("--order: the key before '=' must be four printable "
-                                           "characters, blanks only at the end, not"),
-                           text);
+        return command_usage_error(command,
+                                   "--order: the key before '=' must be four printable "
+                                   "characters, blanks only at the end, not",
+                                   text);
     }
     if (order_of_key(options, parsed.key) != SMC_BYTE_ORDER_OF_TYPE) {
-        return usage_error(command_message("--order given twice for the key"), parsed.key);
+        return command_usage_error(command, "--order given twice for the key", parsed.key);
     }
     if (options.order_count == max_key_orders) {
         char limit[64];
         std::snprintf(limit, sizeof limit, "--order for more than %zu keys", max_key_orders);
-        return usage_error(command_message(limit));
+        return command_usage_error(command, limit);
     }
     auto &entry = options.orders[options.order_count++];
     std::memcpy(entry.key, parsed.key.data(), key_length);

@@ -36,11 +36,10 @@ template <typename Settings> struct option {
 // Reports an option whose value is missing: "COMMAND: OPTION: missing VALUE".
 inline int missing_option_value(std::string_view command, std::string_view name,
                                 std::string_view value_name) {
-    char message[128];
-    std::snprintf(message, sizeof message, "%.*s: %.*s: missing %.*s",
-                  static_cast<int>(command.size()), command.data(), static_cast<int>(name.size()),
+    char message[96];
+    std::snprintf(message, sizeof message, "%.*s: missing %.*s", static_cast<int>(name.size()),
                   name.data(), static_cast<int>(value_name.size()), value_name.data());
-    return usage_error(message);
+    return command_usage_error(command, message);
 }
 
 // An option as given: its name, and the value after its '=' if it has one
@@ -60,24 +59,14 @@ inline given_option split_option(std::string_view argument) {
             std::string_view(argument.data() + equals + 1, argument.size() - equals - 1), true};
 }
 
-// Reports an option that the command does not have: "COMMAND: unknown
-// option 'OPTION'".
-inline int unknown_option(std::string_view command, std::string_view argument) {
-    char message[64];
-    std::snprintf(message, sizeof message, "%.*s: unknown option", static_cast<int>(command.size()),
-                  command.data());
-    return usage_error(message, argument);
-}
-
 // Reports a value given to an option that takes none: "COMMAND: OPTION
 // takes no value, not 'OPTION=VALUE'".
 inline int unexpected_option_value(std::string_view command, std::string_view argument,
                                    std::string_view name) {
-    char message[96];
-    std::snprintf(message, sizeof message, "%.*s: %.*s takes no value, not",
-                  static_cast<int>(command.size()), command.data(), static_cast<int>(name.size()),
-                  name.data());
-    return usage_error(message, argument);
+    char message[64];
+    std::snprintf(message, sizeof message, "%.*s takes no value, not",
+                  static_cast<int>(name.size()), name.data());
+    return command_usage_error(command, message, argument);
 }
 
 // The table's entry for the option `name`, or nullptr.
@@ -131,7 +120,7 @@ int read_command_line(std::string_view command, std::span<const option<Settings>
         const given_option given = split_option(argument);
         const option<Settings> *const entry = find_option(options, given.name);
         if (entry == nullptr) {
-            return unknown_option(command, argument);
+            return command_usage_error(command, "unknown option", argument);
         }
         std::string_view value = given.value;
         if (entry->value_name.empty()) {

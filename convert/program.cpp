@@ -78,7 +78,15 @@ void begin_quoted_message(const origin &from, std::string_view text, bool warnin
 }
 
 int usage_error(const char *message, std::string_view subject) {
-    std::fprintf(stderr, "%s: %s", program, message);
+    return command_usage_error({}, message, subject);
+}
+
+int command_usage_error(std::string_view command, const char *message, std::string_view subject) {
+    std::fprintf(stderr, "%s: ", program);
+    if (!command.empty()) {
+        std::fprintf(stderr, "%.*s: ", static_cast<int>(command.size()), command.data());
+    }
+    std::fputs(message, stderr);
     // An empty argument is quoted too ("--order ''"): only no subject at all
     // leaves the quotes out.
     if (subject.data() != nullptr) {

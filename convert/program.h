@@ -71,6 +71,11 @@ void begin_quoted_message(const origin &from, std::string_view text, bool warnin
 // status_usage. A subject that is given but empty is shown as ''.
 int usage_error(const char *message, std::string_view subject = {});
 
+// As usage_error, for a command's own arguments: "smc_convert: COMMAND:
+// MESSAGE[ 'SUBJECT']".
+int command_usage_error(std::string_view command, const char *message,
+                        std::string_view subject = {});
+
 std::string_view without_trailing_blanks(std::string_view code);
 
 // Prints the usage on standard output, for --help before or after a
