@@ -145,34 +145,6 @@ import sys, numpy as np
 values = np.array(sys.stdin.buffer.read().split(), dtype=np.float32)
 sys.stdout.write("\n".join(np.char.mod("0x%08X", values.view(np.uint32)).tolist()) + "\n")
 EOF
-cat >"$work/python_read.py" <<'EOF'
-import sys, numpy as np
-# NumPy for flt's shortest decimal (str() of a float32), plain Python for the rest.
-def exact(n, bits):
-    """n / 2**bits exactly, as smc_convert prints it."""
-    sign = "-" if n < 0 else ""
-    whole, fraction = divmod(abs(n), 1 << bits)
-    if not fraction:
-        return f"{sign}{whole}"
-    digits = f"{fraction * 5**bits:0{bits}d}".rstrip("0")
-    return f"{sign}{whole}.{digits}"
-def flt(data):
-    shown = str(np.frombuffer(data, dtype="<f4")[0])
-    return shown[:-2] if shown.endswith(".0") else shown
-readers = {
-    "flt": flt,
-    "sp78": lambda d: exact(int.from_bytes(d, "big", signed=True), 8),
-    "fpe2": lambda d: exact(int.from_bytes(d, "big"), 2),
-    "ui8": lambda d: str(d[0]), "ui16": lambda d: str(int.from_bytes(d, "big")),
-    "si16": lambda d: str(int.from_bytes(d, "big", signed=True)), "flag": lambda d: str(d[0]),
-    "ioft": lambda d: exact(int.from_bytes(d, "little", signed=True), 16),
-}
-out = []
-for line in sys.stdin:
-    key, code, *data = line.split()
-    out.append(f"{key}  {code:<4}  {readers[code](bytes.fromhex(''.join(data)))}")
-sys.stdout.write("\n".join(out) + "\n")
-EOF
 
 # The round-trip loops of plain Python, perl and gawk, and read in each.
 cat >"$work/python_flt.py" <<'EOF'
@@ -330,9 +302,11 @@ function shortest(bits,    sign, biased, fraction, magnitude, places, text, part
     return sign substr(digits, 1, exponent + 1) "." substr(digits, exponent + 2)
 }
 EOF
-cat >"$work/python_plain_read.py" <<'EOF'
+cat >"$work/python_read.py" <<'EOF'
 import sys
-from python_flt import shortest
+# Plain Python for every type; flt's shortest decimal by the round-trip loop
+# of python_flt.py, or with the argument "numpy" by NumPy (str() of a
+# float32).
 def exact(n, bits):
     """n / 2**bits exactly, as smc_convert prints it."""
     sign = "-" if n < 0 else ""
@@ -341,8 +315,17 @@ def exact(n, bits):
         return f"{sign}{whole}"
     digits = f"{fraction * 5**bits:0{bits}d}".rstrip("0")
     return f"{sign}{whole}.{digits}"
+if sys.argv[1:] == ["numpy"]:
+    import numpy as np
+    def flt(data):
+        shown = str(np.frombuffer(data, dtype="<f4")[0])
+        return shown[:-2] if shown.endswith(".0") else shown
+else:
+    from python_flt import shortest
+    def flt(data):
+        return shortest(int.from_bytes(data, "little"))
 readers = {
-    "flt": lambda d: shortest(int.from_bytes(d, "little")),
+    "flt": flt,
     "sp78": lambda d: exact(int.from_bytes(d, "big", signed=True), 8),
     "fpe2": lambda d: exact(int.from_bytes(d, "big"), 2),
     "ui8": lambda d: str(d[0]), "ui16": lambda d: str(int.from_bytes(d, "big")),
@@ -500,10 +483,10 @@ add_peer flt_encode python3 \
   "python3 -c 'import struct, sys; sys.stdout.write(\"\".join(\"0x%08X\\n\" % struct.unpack(\"<I\", struct.pack(\"<f\", float(l)))[0] for l in sys.stdin))'"
 add_peer flt_encode perl "perl -lne 'printf \"0x%08X\\n\", unpack(\"L\", pack(\"f\", \$_))'"
 add_peer flt_encode numpy "python3 $work/numpy_flt_encode.py"
-add_peer read python3 "python3 $work/python_plain_read.py"
+add_peer read python3 "python3 $work/python_read.py"
 add_peer read perl "perl -I$work $work/perl_read.pl"
 add_peer read gawk "gawk -f $work/gawk_flt.awk -f $work/gawk_read.awk"
-add_peer read python3+numpy "python3 $work/python_read.py"
+add_peer read python3+numpy "python3 $work/python_read.py numpy"
 
 # The names and commands of a path's tools, smc_convert first.
 tools_of() { # path -> names[], commands[]
