@@ -26,7 +26,7 @@ let package = Package(
             path: "smc",
             exclude: ["CMakeLists.txt"],
             sources: ["smc_format.cpp"],
-            publicHeadersPath: "."
+            publicHeadersPath: "include"
         ),
         .target(
             name: "SMCFormat",
@@ -49,13 +49,13 @@ let package = Package(
             name: "smc_convert",
             path: "convert",
             exclude: ["CMakeLists.txt"],
-            cxxSettings: [.headerSearchPath("../smc")]
+            cxxSettings: [.headerSearchPath("../smc/include")]
         ),
         .executableTarget(
             name: "test_smc_format",
             path: "runner",
             exclude: ["CMakeLists.txt"],
-            cxxSettings: [.headerSearchPath("../smc")]
+            cxxSettings: [.headerSearchPath("../smc/include")]
         ),
     ],
     cxxLanguageStandard: .cxx20

@@ -24,7 +24,7 @@ fn main() {
     build
         .cpp(true)
         .files(&sources)
-        .include(&library_dir)
+        .include(library_dir.join("include"))
         .warnings(true)
         // The library needs no C++ runtime: nothing to link but its own code.
         .cpp_link_stdlib(None);

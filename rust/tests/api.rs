@@ -265,7 +265,7 @@ fn errors_say_what_went_wrong() {
 
 #[test]
 fn the_version_is_the_librarys() {
-    let header = include_str!("../../smc/smc_format.h");
+    let header = include_str!("../../smc/include/smc_format.h");
     let line = header
         .lines()
         .find(|line| line.starts_with("#define SMC_FORMAT_VERSION "))

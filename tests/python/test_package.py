@@ -99,7 +99,7 @@ def test_the_type_hints_name_what_the_module_has():
 
 
 def test_the_version_is_the_library_version():
-    header = (ROOT / "smc/smc_format.h").read_text()
+    header = (ROOT / "smc/include/smc_format.h").read_text()
     version = re.search(r'^#define SMC_FORMAT_VERSION "([0-9.]+)"$', header, re.MULTILINE).group(1)
     assert smc_format.__version__ == version
     try:
