@@ -6,8 +6,8 @@ import (
 	"encoding/binary"
 	"testing"
 
-	"smc-format.local/smcformat"
-	"smc-format.local/smcformat/internal/cref"
+	"github.com/smc-format/smc_format/go"
+	"github.com/smc-format/smc_format/go/internal/cref"
 )
 
 // The package against plain C loops over the same library functions and

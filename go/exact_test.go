@@ -10,8 +10,8 @@ import (
 	"sort"
 	"testing"
 
-	"smc-format.local/smcformat"
-	"smc-format.local/smcformat/internal/cref"
+	"github.com/smc-format/smc_format/go"
+	"github.com/smc-format/smc_format/go/internal/cref"
 )
 
 var orders = []smcformat.Order{smcformat.UsualOrder, smcformat.MSBFirst, smcformat.LSBFirst}

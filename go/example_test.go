@@ -7,7 +7,7 @@ import (
 	"fmt"
 	"math"
 
-	"smc-format.local/smcformat"
+	"github.com/smc-format/smc_format/go"
 )
 
 func Example() {

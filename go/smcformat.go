@@ -3,7 +3,7 @@
 package smcformat
 
 /*
-#cgo CPPFLAGS: -I${SRCDIR}/../smc/include
+#cgo CPPFLAGS: -I${SRCDIR}/smc/include
 #cgo CXXFLAGS: -std=c++20 -O3
 #include "bridge.h"
 */

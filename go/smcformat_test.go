@@ -8,8 +8,8 @@ import (
 	"strings"
 	"testing"
 
-	"smc-format.local/smcformat"
-	"smc-format.local/smcformat/internal/cref"
+	"github.com/smc-format/smc_format/go"
+	"github.com/smc-format/smc_format/go/internal/cref"
 )
 
 // Every constant names the type of its code.

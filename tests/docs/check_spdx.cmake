@@ -6,7 +6,7 @@
 # The files are those git knows (git ls-files), less those that cannot carry
 # a comment or whose bytes are the point:
 #   - JSON (*.json);
-#   - prose and the licence itself (*.md, LICENSE);
+#   - prose and the licence, with the packages' copies of it (*.md, LICENSE);
 #   - Cargo.lock, which cargo writes anew, comments dropped;
 #   - test data, kept byte for byte: tests/golden/, tests/*/golden/,
 #     tests/*/input/, tests/fuzz/corpus/;
@@ -28,7 +28,7 @@ string(REGEX REPLACE "\n$" "" files "${files}")
 string(REPLACE ";" "\\;" files "${files}")
 string(REPLACE "\n" ";" files "${files}")
 
-set(exempt "(^|/)[^/]*\\.(json|md)$|^LICENSE$|(^|/)Cargo\\.lock$|^tests/golden/|^tests/[^/]+/golden/|^tests/[^/]+/input/|^tests/fuzz/corpus/")
+set(exempt "(^|/)[^/]*\\.(json|md)$|(^|/)LICENSE$|(^|/)Cargo\\.lock$|^tests/golden/|^tests/[^/]+/golden/|^tests/[^/]+/input/|^tests/fuzz/corpus/")
 set(missing "")
 set(checked 0)
 foreach(file IN LISTS files)

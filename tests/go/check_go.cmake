@@ -57,8 +57,8 @@ elseif(MODE STREQUAL "client")
   file(REMOVE_RECURSE "${directory}")
   file(COPY "${CLIENT}/main.go" DESTINATION "${directory}")
   run("${GO}" mod init example.com/monitor)
-  run("${GO}" mod edit -require=smc-format.local/smcformat@v0.0.0
-      -replace=smc-format.local/smcformat=${MODULE})
+  run("${GO}" mod edit -require=github.com/smc-format/smc_format/go@v0.0.0
+      -replace=github.com/smc-format/smc_format/go=${MODULE})
   run("${GO}" build -o monitor .)
   run("${directory}/monitor")
   if(NOT output STREQUAL "30.5 °C, 2000 RPM, target 00 80 3b 45\n")

@@ -116,8 +116,8 @@ endif()
 # crate's version requirement.
 every_match(README.md "Swift from:" "from: \"([0-9.]+)\"")
 every_match(docs/swift.md "Swift from:" "from: \"([0-9.]+)\"")
-every_match(README.md "go get version" "smc_format/go@v([0-9.]+)")
-every_match(docs/go.md "go get version" "smc_format/go@v([0-9.]+)")
+every_match(README.md "go get version" "go get [^ ]*smc_format/go@v([0-9.]+)")
+every_match(docs/go.md "go get version" "go get [^ ]*smc_format/go@v([0-9.]+)")
 every_match(docs/releasing.md "go module tag" "go/v([0-9]+\\.[0-9]+\\.[0-9]+)")
 
 if(NOT wrong STREQUAL "")

@@ -9,7 +9,7 @@
 package cref
 
 /*
-#cgo CPPFLAGS: -I${SRCDIR}/../../../smc/include
+#cgo CPPFLAGS: -I${SRCDIR}/../../smc/include
 #cgo CFLAGS: -O3
 #include <stdlib.h>
 #include "loops.h"

@@ -9,7 +9,7 @@ import (
 	"fmt"
 	"os"
 
-	"smc-format.local/smcformat"
+	"github.com/smc-format/smc_format/go"
 )
 
 func main() {
