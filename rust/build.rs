@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
-// Compiles the C library's own sources from the checkout into the crate, so
-// that it needs no installed library: every C++ source in ../smc.
+// Compiles the C library's own sources into the crate, so that it needs no
+// installed library: every C++ source in smc/. In the repository smc is a
+// symbolic link to the library's directory beside the crate, which the
+// published crate carries as files; where a checkout has no symbolic links
+// (git on Windows without core.symlinks), it is a small file instead and the
+// library is taken from ../smc.
 
 use std::path::PathBuf;
 
@@ -8,7 +12,10 @@ fn main() {
     let manifest_dir = PathBuf::from(
         std::env::var_os("CARGO_MANIFEST_DIR").expect("cargo sets CARGO_MANIFEST_DIR"),
     );
-    let library_dir = manifest_dir.join("..").join("smc");
+    let mut library_dir = manifest_dir.join("smc");
+    if !library_dir.is_dir() {
+        library_dir = manifest_dir.join("..").join("smc");
+    }
     // A directory reruns the script when any file in it changes.
     println!("cargo:rerun-if-changed={}", library_dir.display());
 
