@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The library, compiled into the Go package from the module's copy of its
-// sources in smc/ (cgo builds only the files of the package's directory),
-// and the bridge beside it, in one translation unit so that the bridge's
-// byte handling inlines.
+// The library, compiled into the Go package from its own source (cgo builds
+// only the files of the package's directory), and the bridge beside it, in
+// one translation unit so that the bridge's byte handling inlines.
 
 #include "smc/smc_format.cpp"
 
