@@ -526,9 +526,13 @@ static int parse_order(PyObject *object, smc_byte_order *order) {
     return -1;
 }
 
-/* The bytes of `data`, any contiguous buffer of single bytes; *view is
- * filled in (and must be released) unless data is bytes. */
-static int get_bytes(PyObject *data, Py_buffer *view, int *has_view, const uint8_t **bytes,
+/* The bytes of `data`, any buffer of single bytes: in place where they are
+ * contiguous, else gathered into `gathered` (room for the largest value;
+ * a longer buffer is the wrong size for every type, and gives no bytes,
+ * which the library refuses as such). *view is filled in (and must be
+ * released) unless data is bytes. */
+static int get_bytes(PyObject *data, Py_buffer *view, int *has_view,
+                     uint8_t gathered[SMC_VALUE_MAX_SIZE], const uint8_t **bytes,
                      Py_ssize_t *size) {
     if (PyBytes_Check(data)) {
         char *text = NULL;
@@ -538,7 +542,7 @@ static int get_bytes(PyObject *data, Py_buffer *view, int *has_view, const uint8
         *bytes = (const uint8_t *)text;
         return 0;
     }
-    if (PyObject_GetBuffer(data, view, PyBUF_ND | PyBUF_FORMAT) < 0) {
+    if (PyObject_GetBuffer(data, view, PyBUF_RECORDS_RO) < 0) {
         return -1;
     }
     *has_view = 1;
@@ -549,8 +553,15 @@ static int get_bytes(PyObject *data, Py_buffer *view, int *has_view, const uint8
                      view->format != NULL ? view->format : "?");
         return -1;
     }
-    *bytes = (const uint8_t *)view->buf;
     *size = view->len;
+    if (PyBuffer_IsContiguous(view, 'C')) {
+        *bytes = (const uint8_t *)view->buf;
+    } else if (view->len <= SMC_VALUE_MAX_SIZE) {
+        if (PyBuffer_ToContiguous(gathered, view, view->len, 'C') < 0) {
+            return -1;
+        }
+        *bytes = gathered;
+    }
     return 0;
 }
 
@@ -576,11 +587,12 @@ static PyObject *decode(PyObject *module, PyObject *const *args, Py_ssize_t narg
     }
     Py_buffer view;
     int has_view = 0;
+    uint8_t gathered[SMC_VALUE_MAX_SIZE];
     const uint8_t *bytes = NULL;
     Py_ssize_t size = 0;
     double value = 0;
     smc_decode_result result = SMC_DECODE_BAD_SIZE;
-    if (get_bytes(slots[1], &view, &has_view, &bytes, &size) == 0) {
+    if (get_bytes(slots[1], &view, &has_view, gathered, &bytes, &size) == 0) {
         result = smc_value_decode_ordered(value_type->type, order, bytes, (size_t)size, &value);
     }
     if (has_view) {
@@ -593,8 +605,8 @@ static PyObject *decode(PyObject *module, PyObject *const *args, Py_ssize_t narg
     case SMC_DECODE_OK:
         return PyFloat_FromDouble(value);
     case SMC_DECODE_BAD_SIZE:
-        PyErr_Format(PyExc_ValueError, "%U takes %zd bytes, got %zd", value_type->label,
-                     value_type->size, size);
+        PyErr_Format(PyExc_ValueError, "%U takes %zd byte%s, got %zd", value_type->label,
+                     value_type->size, value_type->size == 1 ? "" : "s", size);
         return NULL;
     default:
         PyErr_SetString(PyExc_SystemError, "the library refused a known type and order");
@@ -1052,7 +1064,7 @@ static PyMethodDef module_methods[] = {
     {"decode", (PyCFunction)(void (*)(void))decode, METH_FASTCALL | METH_KEYWORDS,
      "decode(type, data, /, order=None)\n--\n\n"
      "The value of `type` (a ValueType or its code) in `data`, the bytes as the SMC delivers "
-     "them (bytes or any contiguous buffer of bytes), exactly: a float. order: 'msb' (most "
+     "them (bytes or any buffer of bytes), exactly: a float. order: 'msb' (most "
      "significant byte first), 'lsb', or None for the type's own. ValueError for a wrong size "
      "or an unknown type. A flt NaN or infinity decodes to itself; ioft values of magnitude "
      "2**37 or more give the nearest float.\n\n"

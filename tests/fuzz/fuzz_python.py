@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
 """A libFuzzer target, through atheris, for the Python module's readers of
-outside input: type codes as text, bytes and numbers, the bytes decode
-reads and the buffers decode_many reads, in every layout it takes.
+outside input: type codes as text, bytes and numbers, the bytes and
+strided views decode reads and the buffers decode_many reads, in every
+layout it takes.
 
     python3 fuzz_python.py [libFuzzer options] [corpus directory...]
 
@@ -18,7 +19,7 @@ The input:
   [0]     bits 0-1 the order (None, 'msb', 'lsb', 'msb'), bits 2-4 what
           to read the rest as (below), bit 5 the sign of the stride
   [1]     a type: VALUE_TYPES[byte % their number]
-  [2]     a stride for decode_many's buffers, 1 to 4
+  [2]     a stride for the views decode and decode_many read, 1 to 4
   [3..]   the data
 """
 
@@ -55,12 +56,24 @@ def check_code(data):
         assert value_type.fourcc == number
 
 
-def check_decode(value_type, order, data):
+def check_decode(value_type, order, data, stride):
+    # Through a view that is not contiguous: the bytes it covers, in its order.
+    try:
+        strided = decode(value_type, memoryview(data)[::stride], order=order)
+    except ValueError as error:
+        strided = str(error)
+    try:
+        picked = decode(value_type, data[::stride], order=order)
+    except ValueError as error:
+        picked = str(error)
+    both_nan = isinstance(strided, float) and math.isnan(strided) and math.isnan(picked)
+    assert strided == picked or both_nan, (strided, picked)
     try:
         value = decode(value_type, data, order=order)
     except ValueError as error:
         label = value_type.code.rstrip()
-        assert str(error) == f"{label} takes {value_type.size} bytes, got {len(data)}", error
+        takes = "1 byte" if value_type.size == 1 else f"{value_type.size} bytes"
+        assert str(error) == f"{label} takes {takes}, got {len(data)}", error
         assert len(data) != value_type.size
         return
     assert len(data) == value_type.size
@@ -137,7 +150,7 @@ def check(data):
     if kind == 0:
         check_code(rest)
     elif kind in (1, 2, 3):
-        check_decode(value_type, order, rest[: value_type.size] if kind == 1 else rest)
+        check_decode(value_type, order, rest[: value_type.size] if kind == 1 else rest, stride)
     else:
         check_decode_many(value_type, order, rest, stride)
 
