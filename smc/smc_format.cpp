@@ -1004,6 +1004,16 @@ double smc_value_type_resolution(smc_value_type type) {
     return double_power_of_two(-static_cast<int>(layout.fraction_bits));
 }
 
+unsigned smc_value_type_fraction_bits(smc_value_type type) {
+    // flt's table entry holds 0 as well, and so does no type's.
+    return value_layout_of(type).fraction_bits;
+}
+
+int smc_value_type_is_fixed_point(smc_value_type type) {
+    const value_layout layout = value_layout_of(type);
+    return layout.size != 0 && layout.how == reading::fixed ? 1 : 0;
+}
+
 namespace {
 
 // The layout of `type` with its bytes in `order`. A bad order leaves the
