@@ -866,6 +866,11 @@ static void out_of_range(PyObject *value, const encodable *rounded,
         rounded->beyond != NULL
             ? PyUnicode_FromString(rounded->beyond)
             : PyObject_Repr(rounded->exact_value != NULL ? rounded->exact_value : value);
+    /* A Fraction whose terms have more digits than str() writes. */
+    if (shown == NULL && PyErr_ExceptionMatches(PyExc_ValueError)) {
+        PyErr_Clear();
+        shown = PyUnicode_FromString("a fraction of more digits than str() writes");
+    }
     if (lowest != NULL && highest != NULL && shown != NULL) {
         PyErr_Format(PyExc_OverflowError,
                      "%U is outside the range of %U, %R to %R (clamp=True stores the nearest "

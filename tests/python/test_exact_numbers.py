@@ -186,6 +186,13 @@ def test_exact_values_beyond_every_double(value_type):
         assert encode(value_type, value, order=other, clamp=True) == end[::-1]
 
 
+def test_a_fraction_too_long_to_show():
+    value = Fraction(200 * 10**5000 + 1, 10**5000)
+    with pytest.raises(OverflowError, match=r"^a fraction of more digits than str\(\) writes is outside the range of sp78"):
+        encode("sp78", value)
+    assert encode("sp78", value, clamp=True) == b"\x7f\xff"
+
+
 def test_decimal_forms():
     assert encode("flt ", Decimal("-0")) == struct.pack("<f", -0.0)
     assert encode("sp78", Decimal("-0")) == b"\x00\x00"
