@@ -213,22 +213,24 @@ def test_decimal_forms():
 
 
 def shared_cases():
+    """The table's lines that encode can be given: not its texts that are no
+    decimal (encode takes numbers), nor exponents beyond Decimal's."""
     for number, line in enumerate(CASES.read_text(encoding="utf-8").splitlines(), 1):
         if line and not line.startswith("#"):
             code, order, text, result, data = line.split("\t")
-            yield pytest.param(code, order, text, result, data, id=f"line {number}")
+            try:
+                Decimal(text)
+            except decimal.InvalidOperation:
+                continue
+            if result != "BAD_TEXT":
+                yield pytest.param(code, order, text, result, data, id=f"line {number}")
 
 
 @pytest.mark.parametrize("code, order, text, result, data", list(shared_cases()))
 def test_the_shared_table_of_decimals(code, order, text, result, data):
     """The library's table of decimal encodings, as Decimals (and as Fractions
     where the value is finite and of a reasonable size)."""
-    if result == "BAD_TEXT":
-        pytest.skip("encode takes numbers, not text")
-    try:
-        value = Decimal(text)
-    except decimal.InvalidOperation:
-        pytest.skip("an exponent beyond Decimal's")
+    value = Decimal(text)
     value_type = ValueType(code)
     order = None if order == "type" else order
     values = [value]
