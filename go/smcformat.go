@@ -336,7 +336,11 @@ func (t Type) decodeError(result C.smc_decode_result, o Order, got int) error {
 	case C.SMC_DECODE_BAD_ORDER:
 		return fail(ErrOrder, "unknown byte order %v", o)
 	}
-	return fail(ErrSize, "%s takes %d bytes, got %d", t.name(), t.Size(), got)
+	unit := "bytes"
+	if t.Size() == 1 {
+		unit = "byte"
+	}
+	return fail(ErrSize, "%s takes %d %s, got %d", t.name(), t.Size(), unit, got)
 }
 
 // Encode returns the bytes, in the type's usual order, of the value of the

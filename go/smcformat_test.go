@@ -139,7 +139,7 @@ func TestErrors(t *testing.T) {
 		{"beyond every type", decode(smcformat.IOFT, make([]byte, 9), smcformat.UsualOrder), smcformat.ErrSize,
 			"smcformat: ioft takes 8 bytes, got 9"},
 		{"empty", decode(smcformat.UI8, nil, smcformat.MSBFirst), smcformat.ErrSize,
-			"smcformat: ui8 takes 1 bytes, got 0"},
+			"smcformat: ui8 takes 1 byte, got 0"},
 		{"no type", decode(0, []byte{0, 0}, smcformat.UsualOrder), smcformat.ErrUnknownType,
 			"smcformat: unknown type Type(0x00000000)"},
 		{"no order", decode(smcformat.SP78, []byte{0, 0}, 3), smcformat.ErrOrder,

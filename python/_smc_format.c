@@ -47,6 +47,10 @@ static ValueTypeObject *value_types[SMC_VALUE_TYPE_COUNT];
 static Py_ssize_t value_type_count;
 static PyObject *float_array_template;  /* array.array('f', [0.0]) */
 static PyObject *double_array_template; /* array.array('d', [0.0]) */
+static PyObject *int_zero;
+static PyObject *decimal_module_name;   /* "decimal" */
+static PyObject *fractions_module_name; /* "fractions" */
+static PyObject *fraction_digits_scale; /* 10 ** FRACTION_DIGITS */
 
 static ValueTypeObject *find_type(smc_value_type type) {
     for (Py_ssize_t i = 0; i < value_type_count; ++i) {
@@ -526,9 +530,13 @@ static int parse_order(PyObject *object, smc_byte_order *order) {
     return -1;
 }
 
-/* The bytes of `data`, any contiguous buffer of single bytes; *view is
- * filled in (and must be released) unless data is bytes. */
-static int get_bytes(PyObject *data, Py_buffer *view, int *has_view, const uint8_t **bytes,
+/* The bytes of `data`, any buffer of single bytes: in place where they are
+ * contiguous, else gathered into `gathered` (room for the largest value;
+ * a longer buffer is the wrong size for every type, and gives no bytes,
+ * which the library refuses as such). *view is filled in (and must be
+ * released) unless data is bytes. */
+static int get_bytes(PyObject *data, Py_buffer *view, int *has_view,
+                     uint8_t gathered[SMC_VALUE_MAX_SIZE], const uint8_t **bytes,
                      Py_ssize_t *size) {
     if (PyBytes_Check(data)) {
         char *text = NULL;
@@ -538,7 +546,7 @@ static int get_bytes(PyObject *data, Py_buffer *view, int *has_view, const uint8
         *bytes = (const uint8_t *)text;
         return 0;
     }
-    if (PyObject_GetBuffer(data, view, PyBUF_ND | PyBUF_FORMAT) < 0) {
+    if (PyObject_GetBuffer(data, view, PyBUF_RECORDS_RO) < 0) {
         return -1;
     }
     *has_view = 1;
@@ -549,8 +557,15 @@ static int get_bytes(PyObject *data, Py_buffer *view, int *has_view, const uint8
                      view->format != NULL ? view->format : "?");
         return -1;
     }
-    *bytes = (const uint8_t *)view->buf;
     *size = view->len;
+    if (PyBuffer_IsContiguous(view, 'C')) {
+        *bytes = (const uint8_t *)view->buf;
+    } else if (view->len <= SMC_VALUE_MAX_SIZE) {
+        if (PyBuffer_ToContiguous(gathered, view, view->len, 'C') < 0) {
+            return -1;
+        }
+        *bytes = gathered;
+    }
     return 0;
 }
 
@@ -576,11 +591,12 @@ static PyObject *decode(PyObject *module, PyObject *const *args, Py_ssize_t narg
     }
     Py_buffer view;
     int has_view = 0;
+    uint8_t gathered[SMC_VALUE_MAX_SIZE];
     const uint8_t *bytes = NULL;
     Py_ssize_t size = 0;
     double value = 0;
     smc_decode_result result = SMC_DECODE_BAD_SIZE;
-    if (get_bytes(slots[1], &view, &has_view, &bytes, &size) == 0) {
+    if (get_bytes(slots[1], &view, &has_view, gathered, &bytes, &size) == 0) {
         result = smc_value_decode_ordered(value_type->type, order, bytes, (size_t)size, &value);
     }
     if (has_view) {
@@ -593,8 +609,8 @@ static PyObject *decode(PyObject *module, PyObject *const *args, Py_ssize_t narg
     case SMC_DECODE_OK:
         return PyFloat_FromDouble(value);
     case SMC_DECODE_BAD_SIZE:
-        PyErr_Format(PyExc_ValueError, "%U takes %zd bytes, got %zd", value_type->label,
-                     value_type->size, size);
+        PyErr_Format(PyExc_ValueError, "%U takes %zd byte%s, got %zd", value_type->label,
+                     value_type->size, value_type->size == 1 ? "" : "s", size);
         return NULL;
     default:
         PyErr_SetString(PyExc_SystemError, "the library refused a known type and order");
@@ -602,99 +618,259 @@ static PyObject *decode(PyObject *module, PyObject *const *args, Py_ssize_t narg
     return NULL;
 }
 
-/* An integer of more than 53 bits as a double rounded to odd: its top 53
- * bits, the last of them set if any bit below is. The library's one
- * rounding of that double to a type is then the rounding of the integer
- * itself (53 bits are more than twice flt's 24, plus two), where a double
- * rounded to nearest would round twice. Returns 1 and sets *number, 0 for
- * an integer of 53 bits or fewer or beyond every double, -1 on an error. */
-static int wide_integer_as_double(PyObject *value, double *number) {
-    enum { significand_bits = 53, double_bias = 1023, mantissa_bits = 52, widest = 1024 };
-    int done = -1;
-    PyObject *magnitude = PyNumber_Absolute(value);
-    PyObject *bit_count =
-        magnitude != NULL ? PyObject_CallMethod(magnitude, "bit_length", NULL) : NULL;
-    const long bits = bit_count != NULL ? PyLong_AsLong(bit_count) : -1;
-    PyObject *shift = NULL;
-    PyObject *top = NULL;
-    PyObject *back = NULL;
-    if (bits < 0) {
-        goto finish;
+/* ------------------------------------------------------------------------
+ * Values to encode: a float as its double; an exact number (an int, a
+ * Decimal, a Fraction) as decimal text that the library rounds once.
+ */
+
+/* Digits after the point to which a fraction is written before its sticky
+ * digit. Enough, so that the text rounds as the fraction does in every
+ * type: every boundary of a rounding (a value of a type, where the result
+ * turns exact; a midpoint of two neighbours, where ties and the ends'
+ * clamping are decided) is a multiple of 2^-150. The fixed-point formats
+ * and ioft step by 2^-16 at the finest, midpoints 2^-17; flt's finest step
+ * is its least subnormal, 2^(FLT_MIN_EXP - FLT_MANT_DIG) = 2^-149, and its
+ * midpoints 2^-150. A multiple of 2^-150 = 5^150 * 10^-150 is one of
+ * 10^-150. Now with N = 150, let |p/q| * 10^N = t + r/q, 0 < r < q: the
+ * fraction lies strictly between t * 10^-N and (t + 1) * 10^-N, neighbouring
+ * multiples of 10^-N, and so does the text, t followed by the digit 1 at
+ * position N + 1. No multiple of 10^-N, so no boundary, lies between the
+ * two or at either, and both round to the same value with the same result.
+ * (Where r is 0, t * 10^-N is the fraction itself.) */
+enum { FRACTION_DIGITS = FLT_MANT_DIG - FLT_MIN_EXP + 1 };
+
+typedef struct {
+    int is_text; /* text[0..length) to round, else number */
+    double number;
+    const char *text;
+    Py_ssize_t length;
+    PyObject *owner;       /* holds text, where it is a Python object */
+    char digits[32];       /* holds text, for an integer of 64 bits */
+    const char *beyond;    /* an exact number beyond every double, for messages */
+    PyObject *exact_value; /* an int's value as an exact int, for messages */
+} encodable;
+
+static void release_encodable(encodable *value) {
+    Py_CLEAR(value->owner);
+    Py_CLEAR(value->exact_value);
+}
+
+/* An int of the same value as `integer`, an int or an instance of a
+ * subclass, got without calling a method that the subclass may override:
+ * through int's own unary plus. New reference. */
+static PyObject *exact_int(PyObject *integer) {
+    if (PyLong_CheckExact(integer)) {
+        Py_INCREF(integer);
+        return integer;
     }
-    if (bits <= significand_bits || bits > widest) {
-        done = 0;
-        goto finish;
+#if defined(Py_LIMITED_API) || PY_VERSION_HEX >= 0x030A0000
+    unaryfunc positive = (unaryfunc)PyType_GetSlot(&PyLong_Type, Py_nb_positive);
+#else
+    unaryfunc positive = PyLong_Type.tp_as_number->nb_positive;
+#endif
+    PyObject *exact = positive != NULL ? positive(integer) : NULL;
+    if (exact != NULL && !PyLong_CheckExact(exact)) {
+        Py_DECREF(exact);
+        PyErr_SetString(PyExc_SystemError, "int's unary plus gave no int");
+        return NULL;
     }
-    shift = PyLong_FromLong(bits - significand_bits);
-    top = shift != NULL ? PyNumber_Rshift(magnitude, shift) : NULL;
-    back = top != NULL ? PyNumber_Lshift(top, shift) : NULL;
-    if (back != NULL) {
-        const int exact = PyObject_RichCompareBool(back, magnitude, Py_EQ);
-        const unsigned long long kept = PyLong_AsUnsignedLongLong(top);
-        const int negative = PyObject_RichCompareBool(value, back, Py_LT);
-        if (exact >= 0 && negative >= 0 && !PyErr_Occurred()) {
-            /* kept * 2^(bits - 53), exactly: kept < 2^53, and 2^(bits - 53) is
-             * built from its exponent bits, below 2^971. */
-            const uint64_t scale_bits = (uint64_t)(double_bias + bits - significand_bits)
-                                        << mantissa_bits;
-            double scale = 0;
-            memcpy(&scale, &scale_bits, sizeof scale);
-            const double odd = (double)(kept | (exact != 0 ? 0U : 1U)) * scale;
-            *number = negative != 0 ? -odd : odd;
-            done = 1;
+    return exact;
+}
+
+/* A number beyond every double, of the given sign, as text: beyond every
+ * type's range (the library gives each range in doubles), as the number
+ * is, so that the library clamps both to the same end. `shown` names the
+ * number in messages, where its digits would be too many. */
+static void set_beyond_doubles(encodable *value, int negative, const char *shown) {
+    static const char *const beyond[] = {"1e999", "-1e999"};
+    value->is_text = 1;
+    value->beyond = shown;
+    value->text = beyond[negative != 0];
+    value->length = (Py_ssize_t)strlen(value->text);
+}
+
+/* Takes the text of the Python str `text` (a new reference). */
+static int set_text_object(encodable *value, PyObject *text) {
+    if (text == NULL) {
+        return -1;
+    }
+    value->owner = text;
+    value->text = PyUnicode_AsUTF8AndSize(text, &value->length);
+    value->is_text = value->text != NULL;
+    return value->text != NULL ? 0 : -1;
+}
+
+static int integer_as_text(PyObject *integer, encodable *value) {
+    value->exact_value = exact_int(integer);
+    if (value->exact_value == NULL) {
+        return -1;
+    }
+    int overflow = 0;
+    const long long small = PyLong_AsLongLongAndOverflow(value->exact_value, &overflow);
+    if (small == -1 && PyErr_Occurred()) {
+        return -1;
+    }
+    if (overflow == 0) {
+        snprintf(value->digits, sizeof value->digits, "%lld", small);
+        value->is_text = 1;
+        value->text = value->digits;
+        value->length = (Py_ssize_t)strlen(value->digits);
+        return 0;
+    }
+    if (PyLong_AsDouble(value->exact_value) == -1.0 && PyErr_Occurred()) {
+        if (!PyErr_ExceptionMatches(PyExc_OverflowError)) {
+            return -1;
         }
+        PyErr_Clear();
+        set_beyond_doubles(value, overflow < 0, "an integer beyond every float");
+        return 0;
     }
+    /* Within the doubles: at most 309 digits, which str() always writes. */
+    return set_text_object(value, PyObject_Str(value->exact_value));
+}
+
+/* The class `name` of the module `module_name` where that module is loaded,
+ * as it is wherever a value of the class exists; NULL, with no error, where
+ * it is not. New reference. */
+static PyObject *loaded_class(PyObject *module_name, const char *name) {
+    PyObject *module = PyImport_GetModule(module_name);
+    PyObject *found = module != NULL ? PyObject_GetAttrString(module, name) : NULL;
+    Py_XDECREF(module);
+    if (found != NULL && !PyType_Check(found)) {
+        Py_CLEAR(found);
+    }
+    PyErr_Clear();
+    return found;
+}
+
+/* A Decimal's own text (Decimal.__str__, not a subclass's), which the
+ * library reads as it is: digits, an exponent, Infinity. A NaN, quiet or
+ * signalling, with or without a payload, is NaN. */
+static int decimal_as_text(PyObject *decimal_class, PyObject *decimal, encodable *value) {
+    if (set_text_object(value, PyObject_CallMethod(decimal_class, "__str__", "O", decimal)) < 0) {
+        return -1;
+    }
+    if (memchr(value->text, 'N', (size_t)value->length) != NULL) {
+        value->text = "nan";
+        value->length = 3;
+    }
+    return 0;
+}
+
+/* A Fraction's value (by Fraction.as_integer_ratio, not a subclass's) as
+ * decimal text: exact where FRACTION_DIGITS digits after the point hold it,
+ * else those digits and a sticky 1. Returns 1, with nothing set, where the
+ * ratio is no int over a positive int: the value takes the float path. */
+static int fraction_as_text(PyObject *fraction_class, PyObject *fraction, encodable *value) {
+    PyObject *ratio = PyObject_CallMethod(fraction_class, "as_integer_ratio", "O", fraction);
+    if (ratio == NULL) {
+        return -1;
+    }
+    int done = -1;
+    PyObject *numerator = NULL;
+    PyObject *denominator = NULL;
+    PyObject *quotient = NULL;
+    PyObject *magnitude = NULL;
+    PyObject *scaled = NULL;
+    PyObject *parts = NULL;
+    if (!PyTuple_Check(ratio) || PyTuple_Size(ratio) != 2 ||
+        !PyLong_Check(PyTuple_GetItem(ratio, 0)) || !PyLong_Check(PyTuple_GetItem(ratio, 1))) {
+        done = 1;
+        goto finish;
+    }
+    numerator = exact_int(PyTuple_GetItem(ratio, 0));
+    denominator = numerator != NULL ? exact_int(PyTuple_GetItem(ratio, 1)) : NULL;
+    if (denominator == NULL) {
+        goto finish;
+    }
+    const int positive = PyObject_RichCompareBool(denominator, int_zero, Py_GT);
+    const int negative = PyObject_RichCompareBool(numerator, int_zero, Py_LT);
+    if (positive <= 0 || negative < 0) {
+        done = positive == 0 ? 1 : -1;
+        goto finish;
+    }
+    /* Beyond every double where int's true division overflows. */
+    quotient = PyNumber_TrueDivide(numerator, denominator);
+    if (quotient == NULL) {
+        if (PyErr_ExceptionMatches(PyExc_OverflowError)) {
+            PyErr_Clear();
+            set_beyond_doubles(value, negative, "a fraction beyond every float");
+            done = 0;
+        }
+        goto finish;
+    }
+    magnitude = PyNumber_Absolute(numerator);
+    scaled = magnitude != NULL ? PyNumber_Multiply(magnitude, fraction_digits_scale) : NULL;
+    parts = scaled != NULL ? PyNumber_Divmod(scaled, denominator) : NULL;
+    if (parts == NULL) {
+        goto finish;
+    }
+    const int sticky = PyObject_IsTrue(PyTuple_GetItem(parts, 1));
+    if (sticky < 0) {
+        goto finish;
+    }
+    /* The whole part has at most 309 + FRACTION_DIGITS digits, which str()
+     * always writes. */
+    done = set_text_object(value,
+                           PyUnicode_FromFormat("%s%S%se-%d", negative != 0 ? "-" : "",
+                                                PyTuple_GetItem(parts, 0), sticky != 0 ? "1" : "",
+                                                FRACTION_DIGITS + sticky));
 finish:
-    Py_XDECREF(back);
-    Py_XDECREF(top);
-    Py_XDECREF(shift);
-    Py_XDECREF(bit_count);
+    Py_XDECREF(parts);
+    Py_XDECREF(scaled);
     Py_XDECREF(magnitude);
+    Py_XDECREF(quotient);
+    Py_XDECREF(denominator);
+    Py_XDECREF(numerator);
+    Py_DECREF(ratio);
     return done;
 }
 
-/* `value` as a double; an integer beyond every double is the largest
- * double of its sign, which every type clamps. Returns 1 for such an
- * integer, 0 for any other number. */
-static int as_double(PyObject *value, double *number) {
+/* What encode rounds of `value`: a float's double; an int's, a Decimal's or
+ * a Fraction's exact value as text; for anything else, what float() makes
+ * of it. */
+static int as_encodable(PyObject *value, encodable *out) {
     if (PyFloat_Check(value)) {
-        *number = PyFloat_AsDouble(value);
+        out->number = PyFloat_AsDouble(value);
         return 0;
     }
     if (PyLong_Check(value)) {
-        const int wide = wide_integer_as_double(value, number);
-        if (wide != 0) {
-            return wide < 0 ? -1 : 0;
+        return integer_as_text(value, out);
+    }
+    int done = 1;
+    PyObject *decimal_class = loaded_class(decimal_module_name, "Decimal");
+    if (decimal_class != NULL && PyObject_TypeCheck(value, (PyTypeObject *)decimal_class)) {
+        done = decimal_as_text(decimal_class, value, out);
+    }
+    Py_XDECREF(decimal_class);
+    if (done == 1) {
+        PyObject *fraction_class = loaded_class(fractions_module_name, "Fraction");
+        if (fraction_class != NULL && PyObject_TypeCheck(value, (PyTypeObject *)fraction_class)) {
+            done = fraction_as_text(fraction_class, value, out);
         }
+        Py_XDECREF(fraction_class);
     }
-    *number = PyFloat_AsDouble(value);
-    if (*number != -1.0 || PyErr_Occurred() == NULL) {
-        return 0;
+    if (done != 1) {
+        return done;
     }
-    if (!PyLong_Check(value) || !PyErr_ExceptionMatches(PyExc_OverflowError)) {
-        return -1;
-    }
-    PyErr_Clear();
-    PyObject *zero = PyLong_FromLong(0);
-    if (zero == NULL) {
-        return -1;
-    }
-    const int negative = PyObject_RichCompareBool(value, zero, Py_LT);
-    Py_DECREF(zero);
-    if (negative < 0) {
-        return -1;
-    }
-    *number = negative != 0 ? -DBL_MAX : DBL_MAX;
-    return 1;
+    out->number = PyFloat_AsDouble(value);
+    return out->number == -1.0 && PyErr_Occurred() ? -1 : 0;
 }
 
-/* OverflowError for a value outside the range of `value_type`; a NULL
- * value is an integer too large to show. */
-static void out_of_range(PyObject *value, const ValueTypeObject *value_type) {
+/* OverflowError for `value` outside the range of `value_type`. */
+static void out_of_range(PyObject *value, const encodable *rounded,
+                         const ValueTypeObject *value_type) {
     PyObject *lowest = PyFloat_FromDouble(value_type->lowest);
     PyObject *highest = PyFloat_FromDouble(value_type->highest);
-    PyObject *shown = value != NULL ? PyObject_Repr(value)
-                                    : PyUnicode_FromString("an integer beyond every float");
+    PyObject *shown =
+        rounded->beyond != NULL
+            ? PyUnicode_FromString(rounded->beyond)
+            : PyObject_Repr(rounded->exact_value != NULL ? rounded->exact_value : value);
+    /* A Fraction whose terms have more digits than str() writes. */
+    if (shown == NULL && PyErr_ExceptionMatches(PyExc_ValueError)) {
+        PyErr_Clear();
+        shown = PyUnicode_FromString("a fraction of more digits than str() writes");
+    }
     if (lowest != NULL && highest != NULL && shown != NULL) {
         PyErr_Format(PyExc_OverflowError,
                      "%U is outside the range of %U, %R to %R (clamp=True stores the nearest "
@@ -726,30 +902,42 @@ static PyObject *encode(PyObject *module, PyObject *const *args, Py_ssize_t narg
     if (slots[3] != NULL && (clamp = PyObject_IsTrue(slots[3])) < 0) {
         return NULL;
     }
-    double value = 0;
-    const int huge = as_double(slots[1], &value);
-    if (huge < 0) {
+    encodable value = {0};
+    if (as_encodable(slots[1], &value) < 0) {
+        release_encodable(&value);
         return NULL;
     }
     uint8_t bytes[SMC_VALUE_MAX_SIZE];
-    switch (
-        smc_value_encode_ordered(value_type->type, order, value, bytes, (size_t)value_type->size)) {
+    const size_t size = (size_t)value_type->size;
+    const smc_encode_result result =
+        value.is_text
+            ? smc_value_encode_decimal(value_type->type, order, value.text, (size_t)value.length,
+                                       bytes, size)
+            : smc_value_encode_ordered(value_type->type, order, value.number, bytes, size);
+    PyObject *encoded = NULL;
+    switch (result) {
     case SMC_ENCODE_CLAMPED:
         if (clamp == 0) {
-            out_of_range(huge != 0 ? NULL : slots[1], value_type);
-            return NULL;
+            out_of_range(slots[1], &value, value_type);
+            break;
         }
-        return PyBytes_FromStringAndSize((const char *)bytes, value_type->size);
+        encoded = PyBytes_FromStringAndSize((const char *)bytes, value_type->size);
+        break;
     case SMC_ENCODE_EXACT:
     case SMC_ENCODE_ROUNDED:
-        return PyBytes_FromStringAndSize((const char *)bytes, value_type->size);
+        encoded = PyBytes_FromStringAndSize((const char *)bytes, value_type->size);
+        break;
     case SMC_ENCODE_NOT_A_NUMBER:
         PyErr_Format(PyExc_ValueError, "NaN has no %U value", value_type->label);
-        return NULL;
+        break;
+    case SMC_ENCODE_BAD_TEXT:
+        PyErr_Format(PyExc_SystemError, "the library refused the decimal %s", value.text);
+        break;
     default:
         PyErr_SetString(PyExc_SystemError, "the library refused a known type and order");
     }
-    return NULL;
+    release_encodable(&value);
+    return encoded;
 }
 
 /* The name of a raw value's unsigned integer, and its struct format. */
@@ -1052,7 +1240,7 @@ static PyMethodDef module_methods[] = {
     {"decode", (PyCFunction)(void (*)(void))decode, METH_FASTCALL | METH_KEYWORDS,
      "decode(type, data, /, order=None)\n--\n\n"
      "The value of `type` (a ValueType or its code) in `data`, the bytes as the SMC delivers "
-     "them (bytes or any contiguous buffer of bytes), exactly: a float. order: 'msb' (most "
+     "them (bytes or any buffer of bytes), exactly: a float. order: 'msb' (most "
      "significant byte first), 'lsb', or None for the type's own. ValueError for a wrong size "
      "or an unknown type. A flt NaN or infinity decodes to itself; ioft values of magnitude "
      "2**37 or more give the nearest float.\n\n"
@@ -1061,9 +1249,10 @@ static PyMethodDef module_methods[] = {
      ">>> decode('ui16', b'\\x34\\x12', order='lsb')\n4660.0"},
     {"encode", (PyCFunction)(void (*)(void))encode, METH_FASTCALL | METH_KEYWORDS,
      "encode(type, value, /, order=None, clamp=False)\n--\n\n"
-     "The bytes that stand for `value` (a float, or anything float() takes) in `type`, in the "
-     "order the SMC takes them or in `order` ('msb', 'lsb'). Rounds to the nearest value of "
-     "the type, ties to even. OverflowError for a value outside the type's range, unless "
+     "The bytes that stand for `value` in `type`, in the order the SMC takes them or in "
+     "`order` ('msb', 'lsb'). Rounds to the nearest value of the type, ties to even, once: "
+     "an int, Decimal or Fraction from its exact value, a float from its own, anything else "
+     "from what float() makes of it. OverflowError for a value outside the type's range, unless "
      "clamp is true: then the nearest end. ValueError for NaN or an unknown type.\n\n"
      ">>> encode(ValueType.SP78, 30.5)\nb'\\x1e\\x80'\n"
      ">>> encode('fpe2', 20000, clamp=True).hex()\n'ffff'\n"
@@ -1147,6 +1336,19 @@ PyMODINIT_FUNC PyInit__smc_format(void) {
     double_array_template = PyObject_CallMethod(array_module, "array", "s[d]", "d", 0.0);
     Py_CLEAR(array_module);
     if (float_array_template == NULL || double_array_template == NULL) {
+        goto failed;
+    }
+    int_zero = PyLong_FromLong(0);
+    PyObject *ten = PyLong_FromLong(10);
+    PyObject *digits = PyLong_FromLong(FRACTION_DIGITS);
+    fraction_digits_scale =
+        ten != NULL && digits != NULL ? PyNumber_Power(ten, digits, Py_None) : NULL;
+    Py_XDECREF(ten);
+    Py_XDECREF(digits);
+    decimal_module_name = PyUnicode_InternFromString("decimal");
+    fractions_module_name = PyUnicode_InternFromString("fractions");
+    if (int_zero == NULL || fraction_digits_scale == NULL || decimal_module_name == NULL ||
+        fractions_module_name == NULL) {
         goto failed;
     }
     Py_INCREF(value_type_class);

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
 """A libFuzzer target, through atheris, for the Python module's readers of
-outside input: type codes as text, bytes and numbers, the bytes decode
-reads and the buffers decode_many reads, in every layout it takes.
+outside input: type codes as text, bytes and numbers, the bytes and
+strided views decode reads and the buffers decode_many reads, in every
+layout it takes.
 
     python3 fuzz_python.py [libFuzzer options] [corpus directory...]
 
@@ -10,23 +11,36 @@ It needs the smc_format package and atheris (both from pip). Every call
 must give its result or the documented exception with its message; each
 decoded value must encode back to its bytes where the type holds it, and
 decode_many must give what decode gives value by value, for every type,
-order and layout, and into an out= array too. A failed check
-raises, which atheris reports with the input. The tests replay the
-committed corpus through check() without atheris.
+order and layout, and into an out= array too; a decoded value as a Decimal,
+a Fraction and an int must encode as the float does, and a Decimal read
+from the data must encode, as itself and as a Fraction, to the value that
+exact arithmetic finds nearest. A failed check raises, which atheris
+reports with the input. The tests replay the committed corpus through
+check() without atheris.
 
 The input:
-  [0]     bits 0-1 the order (None, 'msb', 'lsb', 'msb'), bits 2-4 what
-          to read the rest as (below), bit 5 the sign of the stride
+  [0]     bits 0-1 the order (None, 'msb', 'lsb', 'msb'); bits 2-4 what
+          to read the rest as: 0 a type code, 1 a value's bytes (as many
+          as the type takes), 2 bytes of any length for decode, 3 the text
+          of a Decimal to encode, 4 to 7 a buffer for decode_many; bit 5
+          the sign of the stride
   [1]     a type: VALUE_TYPES[byte % their number]
-  [2]     a stride for decode_many's buffers, 1 to 4
+  [2]     a stride for the views decode and decode_many read, 1 to 4
   [3..]   the data
 """
 
 import array
+import decimal
 import math
+import pathlib
 import sys
+from decimal import Decimal
+from fractions import Fraction
 
 from smc_format import VALUE_TYPES, ValueType, decode, decode_many, encode
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "python"))
+import oracle  # noqa: E402
 
 ORDERS = (None, "msb", "lsb", "msb")
 
@@ -55,18 +69,31 @@ def check_code(data):
         assert value_type.fourcc == number
 
 
-def check_decode(value_type, order, data):
+def check_decode(value_type, order, data, stride):
+    # Through a view that is not contiguous: the bytes it covers, in its order.
+    try:
+        strided = decode(value_type, memoryview(data)[::stride], order=order)
+    except ValueError as error:
+        strided = str(error)
+    try:
+        picked = decode(value_type, data[::stride], order=order)
+    except ValueError as error:
+        picked = str(error)
+    both_nan = isinstance(strided, float) and math.isnan(strided) and math.isnan(picked)
+    assert strided == picked or both_nan, (strided, picked)
     try:
         value = decode(value_type, data, order=order)
     except ValueError as error:
         label = value_type.code.rstrip()
-        assert str(error) == f"{label} takes {value_type.size} bytes, got {len(data)}", error
+        takes = "1 byte" if value_type.size == 1 else f"{value_type.size} bytes"
+        assert str(error) == f"{label} takes {takes}, got {len(data)}", error
         assert len(data) != value_type.size
         return
     assert len(data) == value_type.size
     if math.isnan(value):
         assert value_type is ValueType.FLT
         return
+    check_exact_forms(value_type, order, value)
     if value_type is ValueType.IOFT and abs(value) >= 2**37:
         return  # the nearest double: no longer the bytes' own value
     if value > value_type.max:  # flag's raw values from 2 on
@@ -77,6 +104,69 @@ def check_decode(value_type, order, data):
             return
         raise AssertionError(f"{value} encoded in flag without clamping")
     assert encode(value_type, value, order=order) == bytes(data), (value_type, data, value)
+
+
+def check_exact_forms(value_type, order, value):
+    """A float's exact value as a Decimal, a Fraction and, where whole, an
+    int encodes as the float does (the library rounds all of them once), or
+    fails alike."""
+    forms = [Decimal(value)]
+    if math.isfinite(value):
+        forms.append(Fraction(value))
+        if value == int(value):
+            forms.append(int(value))
+
+    def encoded(number):
+        try:
+            return encode(value_type, number, order=order)
+        except OverflowError:
+            return OverflowError
+
+    expected = encoded(value)
+    for number in forms:
+        if number == 0 and math.copysign(1, value) < 0 and not isinstance(number, Decimal):
+            continue  # flt's negative zero: no Fraction or int has its sign
+        assert encoded(number) == expected, (value_type, value, number)
+
+
+def check_exact_text(value_type, order, data):
+    """The data as the text of a Decimal: encoded as Decimal and as Fraction,
+    the value that exact arithmetic finds nearest (tests/python/oracle.py)."""
+    try:
+        number = Decimal(data.decode("ascii"))
+    except (UnicodeDecodeError, decimal.InvalidOperation):
+        return
+    label = value_type.code.rstrip()
+    if number.is_nan():
+        for clamp in (False, True):
+            try:
+                encode(value_type, number, order=order, clamp=clamp)
+            except ValueError as error:
+                assert str(error) == f"NaN has no {label} value", error
+            else:
+                raise AssertionError(f"{number} encoded")
+        return
+    if not number.is_finite() or abs(number.adjusted()) > 400 or len(number.as_tuple().digits) > 400:
+        # Beyond what the oracle's Fractions take quickly: the end, or an error.
+        clamped = encode(value_type, number, order=order, clamp=True)
+        assert len(clamped) == value_type.size
+        return
+    exact = Fraction(number)
+    expected = oracle.expected_encoding(value_type.code, exact)
+    if expected is not None and number.is_zero() and number.is_signed() and value_type is ValueType.FLT:
+        expected = bytes(3) + b"\x80"  # flt's negative zero
+    if expected is not None and order not in (None, value_type.byte_order):
+        expected = expected[::-1]
+    for form in (number, exact):
+        if form is exact and expected is not None and exact == 0 and number.is_signed():
+            continue  # a Fraction has no negative zero
+        try:
+            encoded = encode(value_type, form, order=order)
+        except OverflowError as error:
+            assert expected is None, (value_type, form, error)
+            assert f" is outside the range of {label}, " in str(error), error
+        else:
+            assert encoded == expected, (value_type, form, encoded, expected)
 
 
 def same_values(actual, expected):
@@ -136,8 +226,10 @@ def check(data):
     kind = (control >> 2) & 7
     if kind == 0:
         check_code(rest)
-    elif kind in (1, 2, 3):
-        check_decode(value_type, order, rest[: value_type.size] if kind == 1 else rest)
+    elif kind in (1, 2):
+        check_decode(value_type, order, rest[: value_type.size] if kind == 1 else rest, stride)
+    elif kind == 3:
+        check_exact_text(value_type, order, rest)
     else:
         check_decode_many(value_type, order, rest, stride)
 

@@ -2,6 +2,8 @@
 """What the tests hold the package to, worked out here from the types'
 layout with exact arithmetic, never through the package."""
 
+import math
+import struct
 from fractions import Fraction
 
 HEX = "0123456789abcdef"
@@ -52,3 +54,54 @@ def ioft_value(raw):
 def round_half_even(fraction):
     """The nearest integer, ties to even (Python's round() on a Fraction)."""
     return round(fraction)
+
+
+def grid_bits(code):
+    """The fraction bits of a type whose values are an integer over 2**Y."""
+    if code in FIXED_CODES:
+        return fraction_bits(code)
+    return 16 if code == "ioft" else 0
+
+
+def raw_limits(code):
+    """The lowest and highest raw integer of a type other than flt."""
+    if code == "flag":
+        return 0, 1
+    if code in FIXED_CODES:
+        return (-(1 << 15), (1 << 15) - 1) if code.startswith("sp") else (0, (1 << 16) - 1)
+    if code == "ioft":
+        return -(1 << 63), (1 << 63) - 1
+    size, signed = INTEGER_CODES[code]
+    return (-(1 << (8 * size - 1)), (1 << (8 * size - 1)) - 1) if signed else (0, (1 << (8 * size)) - 1)
+
+
+def flt_nearest(value):
+    """The float32 nearest to a Fraction, ties to even, as a Fraction; None
+    where it rounds beyond the largest float."""
+    magnitude = abs(value)
+    if magnitude == 0:
+        return Fraction(0)
+    exponent = magnitude.numerator.bit_length() - magnitude.denominator.bit_length()
+    if Fraction(2) ** exponent > magnitude:
+        exponent -= 1
+    step = Fraction(2) ** (max(exponent, -126) - 23)
+    rounded = round_half_even(magnitude / step) * step
+    if rounded >= 2**128:
+        return None
+    return rounded if value > 0 else -rounded
+
+
+def expected_encoding(code, value):
+    """The bytes, in the type's own order, of the value of the type nearest to
+    the Fraction `value`, ties to even; None where that lies outside the
+    type's range."""
+    if code == "flt ":
+        nearest = flt_nearest(value)
+        # A negative value that rounds to zero is flt's negative zero.
+        return None if nearest is None else struct.pack("<f", math.copysign(float(nearest), value))
+    raw = round_half_even(value * (1 << grid_bits(code)))
+    lowest, highest = raw_limits(code)
+    if not lowest <= raw <= highest:
+        return None
+    size = 8 if code == "ioft" else (2 if code in FIXED_CODES else INTEGER_CODES[code][0])
+    return (raw & ((1 << (8 * size)) - 1)).to_bytes(size, "little" if code == "ioft" else "big")

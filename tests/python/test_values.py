@@ -19,7 +19,7 @@ from oracle import (
     ioft_value,
     round_half_even,
 )
-from smc_format import VALUE_TYPES, ValueType, decode, encode
+from smc_format import VALUE_TYPES, ValueType, decode, decode_many, encode
 
 SAMPLE = 30_000
 OTHER_ORDER = {"msb": "lsb", "lsb": "msb"}
@@ -253,10 +253,11 @@ def test_nan_and_wrong_sizes_are_value_errors(value_type):
     for nan in (math.nan, -math.nan, Decimal("NaN")):
         with pytest.raises(ValueError, match=rf"^NaN has no {label} value$"):
             encode(value_type, nan, clamp=True)
+    takes = "1 byte" if value_type.size == 1 else f"{value_type.size} bytes"
     for size in {0, value_type.size - 1, value_type.size + 1, 9}:
-        with pytest.raises(ValueError, match=rf"^{label} takes {value_type.size} bytes, got {size}$"):
+        with pytest.raises(ValueError, match=rf"^{label} takes {takes}, got {size}$"):
             decode(value_type, bytes(size))
-        with pytest.raises(ValueError, match=rf"^{label} takes {value_type.size} bytes, got {size}$"):
+        with pytest.raises(ValueError, match=rf"^{label} takes {takes}, got {size}$"):
             decode(value_type, bytearray(size), order="lsb")
 
 
@@ -285,6 +286,17 @@ def test_wide_integers_round_once_to_flt(integer):
 def test_any_bytes_like_object_and_any_real_number():
     for data in (b"\x1e\x80", bytearray(b"\x1e\x80"), memoryview(b"\x00\x1e\x80")[1:]):
         assert decode(ValueType.SP78, data) == 30.5
+    # Buffers that are not contiguous, read as decode_many reads them: the
+    # bytes they cover, in their order.
+    for data in (memoryview(b"\x1e\x00\x80\x00")[::2], memoryview(b"\x80\xff\x1e")[::-2],
+                 memoryview(bytearray(b"..\x1e.\x80"))[2::2]):
+        assert decode(ValueType.SP78, data) == 30.5
+        assert decode_many(ValueType.SP78, data).tolist() == [30.5]
+    assert decode("flt ", memoryview(bytes.fromhex("00ff00fff0ff41ff"))[::2]) == 30.0
+    with pytest.raises(ValueError, match=r"^sp78 takes 2 bytes, got 3$"):
+        decode(ValueType.SP78, memoryview(b"\x1e\x00\x80\x00\x00")[::2])
+    with pytest.raises(ValueError, match=r"^ioft takes 8 bytes, got 20$"):
+        decode(ValueType.IOFT, memoryview(bytes(40))[::2])
     for value in (30.5, 61 / 2, Fraction(61, 2), Decimal("30.5")):
         assert encode(ValueType.SP78, value) == b"\x1e\x80"
     assert encode("ui8", True) == b"\x01"
@@ -294,6 +306,10 @@ def test_any_bytes_like_object_and_any_real_number():
 def test_numpy_values_and_arrays():
     numpy = pytest.importorskip("numpy")
     assert decode("sp78", numpy.frombuffer(b"\x1e\x80", numpy.uint8)) == 30.5
+    # A column of a table of bytes, and the transpose of a 2-by-2 one.
+    table = numpy.frombuffer(bytes.fromhex("1e 00 80 00"), numpy.uint8).reshape(2, 2)
+    assert decode("sp78", table[:, 0]) == 30.5
+    assert decode("ui32", table.T) == decode("ui32", bytes.fromhex("1e 80 00 00"))
     assert encode("sp78", numpy.float32(30.5)) == b"\x1e\x80"
     assert encode("ui16", numpy.uint16(4660)) == b"\x12\x34"
 
@@ -311,7 +327,6 @@ def test_numpy_values_and_arrays():
         (lambda: decode("sp78", [0x1E, 0x80]), TypeError, r"bytes-like object"),
         (lambda: decode("ui16", __import__("array").array("H", [1])), TypeError,
          r"^data must be bytes as the SMC delivers them, not a buffer of format 'H'"),
-        (lambda: decode("sp78", memoryview(b"\x1e\x00\x80\x00")[::2]), BufferError, r"contiguous"),
         (lambda: encode("sp78", "30.5"), TypeError, r"real number"),
         (lambda: encode("sp78", None), TypeError, r"real number"),
         (lambda: decode("sp78"), TypeError, r"^decode\(\) missing required argument 'data'$"),
