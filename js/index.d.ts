@@ -37,6 +37,8 @@ export interface ValueType {
   readonly signed: boolean;
   /** Whether the type is one of the 16-bit fixed-point formats fpXY and spXY. */
   readonly fixedPoint: boolean;
+  /** Y, for a type whose values are an integer reading over 2^Y: of fpXY and spXY, 16 for ioft, 0 for the integers, flag and flt. */
+  readonly fractionBits: number;
   /** The lowest finite value. */
   readonly min: number;
   /** The highest finite value (for ioft the largest double below it). */

@@ -154,7 +154,8 @@ class ValueType {
     this.fourcc = [...this.code].reduce((code, character) => code * 256 + character.charCodeAt(0), 0);
     this.size = library.smc_value_type_size(id) >>> 0;
     this.signed = library.smc_value_type_is_signed(id) !== 0;
-    this.fixedPoint = library.smc_fixed_format_parse(library.smc_value_type_code(id), 0) !== 0;
+    this.fixedPoint = library.smc_value_type_is_fixed_point(id) !== 0;
+    this.fractionBits = library.smc_value_type_fraction_bits(id) >>> 0;
     library.smc_value_type_range(id, scratch, scratch + 8);
     this.min = doubleView[scratch >> 3];
     this.max = doubleView[(scratch >> 3) + 1];

@@ -45,11 +45,11 @@ describe('types', () => {
 
   // The facts of a few types that differ in every one of them.
   const facts = [
-    ['sp78', { size: 2, signed: true, fixedPoint: true, min: -128, max: 127.99609375, resolution: 2 ** -8, byteOrder: 'msb', fourcc: 0x73703738 }],
-    ['fpe2', { size: 2, signed: false, fixedPoint: true, min: 0, max: 16383.75, resolution: 0.25, byteOrder: 'msb', fourcc: 0x66706532 }],
-    ['flt ', { size: 4, signed: true, fixedPoint: false, min: -3.4028234663852886e38, max: 3.4028234663852886e38, resolution: 0, byteOrder: 'lsb', fourcc: 0x666c7420 }],
-    ['ioft', { size: 8, signed: true, fixedPoint: false, min: -(2 ** 47), max: 2 ** 47 - 2 ** -6, resolution: 2 ** -16, byteOrder: 'lsb', fourcc: 0x696f6674 }],
-    ['ui8 ', { size: 1, signed: false, fixedPoint: false, min: 0, max: 255, resolution: 1, byteOrder: 'msb', fourcc: 0x75693820 }],
+    ['sp78', { size: 2, signed: true, fixedPoint: true, min: -128, max: 127.99609375, resolution: 2 ** -8, fractionBits: 8, byteOrder: 'msb', fourcc: 0x73703738 }],
+    ['fpe2', { size: 2, signed: false, fixedPoint: true, min: 0, max: 16383.75, resolution: 0.25, fractionBits: 2, byteOrder: 'msb', fourcc: 0x66706532 }],
+    ['flt ', { size: 4, signed: true, fixedPoint: false, min: -3.4028234663852886e38, max: 3.4028234663852886e38, resolution: 0, fractionBits: 0, byteOrder: 'lsb', fourcc: 0x666c7420 }],
+    ['ioft', { size: 8, signed: true, fixedPoint: false, min: -(2 ** 47), max: 2 ** 47 - 2 ** -6, resolution: 2 ** -16, fractionBits: 16, byteOrder: 'lsb', fourcc: 0x696f6674 }],
+    ['ui8 ', { size: 1, signed: false, fixedPoint: false, min: 0, max: 255, resolution: 1, fractionBits: 0, byteOrder: 'msb', fourcc: 0x75693820 }],
     ['si32', { size: 4, signed: true, fixedPoint: false, min: -(2 ** 31), max: 2 ** 31 - 1, resolution: 1, byteOrder: 'msb', fourcc: 0x73693332 }],
     ['flag', { size: 1, signed: false, fixedPoint: false, min: 0, max: 1, resolution: 1, byteOrder: 'msb', fourcc: 0x666c6167 }],
   ];
@@ -223,5 +223,38 @@ describe('named conversions', () => {
       throwsSmc(() => sp78ToCelsius(raw), 'OUT_OF_RANGE', `raw value ${String(raw)} is not 16 bits (0 to 65535)`);
       throwsSmc(() => fpe2ToRpm(raw), 'OUT_OF_RANGE', `raw value ${String(raw)} is not 16 bits (0 to 65535)`);
     }
+  });
+});
+
+describe('decimal strings and bigints', () => {
+  test('a decimal is rounded once, from its exact value', () => {
+    const flt = parseType('flt');
+    // 1 + 2^-24 is halfway between two floats: to even. A hair above it
+    // rounds up, where the nearest double would be the tie again.
+    assert.deepEqual(flt.encode('1.000000059604644775390625'), flt.encode(1));
+    assert.deepEqual(flt.encode('1.0000000596046447753906250000000001'), flt.encode(1 + 2 ** -23));
+    assert.deepEqual(flt.encode(1.0000000596046447753906250000000001), flt.encode(1));
+    // An integer beyond 2^53 as a bigint is its exact value, too.
+    assert.deepEqual(flt.encode(2n ** 60n + 2n ** 36n + 1n), flt.encode(2 ** 60 + 2 ** 37));
+    assert.deepEqual(parseType('sp78').encode('-0.001953125'), Uint8Array.of(0, 0));
+    assert.deepEqual(parseType('sp78').encode('30.5', { order: 'lsb' }), Uint8Array.of(0x80, 0x1e));
+  });
+
+  test('errors of decimal strings', () => {
+    const sp78 = parseType('sp78');
+    throwsSmc(() => sp78.encode('1e3'), 'OUT_OF_RANGE', '1e3 is outside the range of sp78, -128 to 127.99609375 (clamp: true stores the nearest end)');
+    assert.deepEqual(sp78.encode('1e3', { clamp: true }), Uint8Array.of(0x7f, 0xff));
+    throwsSmc(() => sp78.encode('nan'), 'NOT_A_NUMBER', 'NaN has no sp78 value');
+    throwsSmc(() => parseType('ui8').encode(300n), 'OUT_OF_RANGE', '300 is outside the range of ui8, 0 to 255 (clamp: true stores the nearest end)');
+    // The library is handed the text's length: a NUL inside does not end it.
+    for (const text of ['', ' 1', '1\0', '1\u00002', '30,5', 'ⅰ', '\ud800']) {
+      throwsSmc(() => sp78.encode(text), 'NOT_A_DECIMAL', `${JSON.stringify(text)} is not a decimal number such as 25, -10.5 or 1.5e3`);
+    }
+  });
+
+  test('a long decimal string', () => {
+    const long = `1.${'0'.repeat(200000)}1`;
+    assert.deepEqual(parseType('ioft').encode(long), parseType('ioft').encode(1));
+    assert.deepEqual(parseType('sp78').decode(parseType('sp78').encode('30.5')), 30.5);
   });
 });

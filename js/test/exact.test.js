@@ -71,7 +71,7 @@ describe('decoding as the native library does', { skip }, () => {
 });
 
 function encodeCases(file) {
-  return readFileSync(join(directory, file), 'latin1')
+  return readFileSync(join(directory, file), 'utf8')
     .split('\n')
     .filter((line) => line !== '')
     .map((line) => {
@@ -115,5 +115,18 @@ describe('encoding as the native library does', { skip }, () => {
       seen.add(entry.result);
     }
     assert.deepEqual([...seen].sort(), ['CLAMPED', 'EXACT', 'NOT_A_NUMBER', 'ROUNDED']);
+  });
+});
+
+describe('decimal strings as the native library encodes them', { skip }, () => {
+  test('exact decimals, a hair either side of ties, the spellings and what is no decimal', () => {
+    const cases = encodeCases('decimal.txt');
+    assert.ok(cases.length > 10000);
+    const seen = new Set();
+    for (const entry of cases) {
+      checkEncode(entry, entry.input, JSON.stringify(entry.input));
+      seen.add(entry.result);
+    }
+    assert.deepEqual([...seen].sort(), ['BAD_TEXT', 'CLAMPED', 'EXACT', 'NOT_A_NUMBER', 'ROUNDED']);
   });
 });

@@ -9,7 +9,8 @@
 // count as 32-bit integers, then count values' bytes, then their count
 // doubles; the type is its index in smc_value_type_at's list. encode.txt has a line a case: type
 // code, order (0, 1, 2), the value as a double's 16 hexadecimal digits, the result, and the bytes
-// stored in hexadecimal (- for none).
+// stored in hexadecimal (- for none); decimal.txt likewise, with a decimal
+// text in place of the double.
 
 #include <smc_format.h>
 
@@ -159,6 +160,21 @@ std::vector<double> encode_values(smc_value_type type) {
     return values;
 }
 
+// The bytes stored in hexadecimal, - for none.
+void append_bytes(smc_encode_result result, const std::uint8_t *bytes, std::size_t size,
+                  std::string &out) {
+    if (result != SMC_ENCODE_EXACT && result != SMC_ENCODE_ROUNDED &&
+        result != SMC_ENCODE_CLAMPED) {
+        out += '-';
+        return;
+    }
+    for (std::size_t i = 0; i < size; ++i) {
+        char digits[3];
+        std::snprintf(digits, sizeof digits, "%02x", bytes[i]);
+        out += digits;
+    }
+}
+
 void write_encode(smc_value_type type, std::string &out) {
     const std::size_t size = smc_value_type_size(type);
     const std::string code = smc_value_type_code(type);
@@ -173,15 +189,115 @@ void write_encode(smc_value_type type, std::string &out) {
                           static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(value)),
                           static_cast<int>(result));
             out += line;
-            if (result == SMC_ENCODE_EXACT || result == SMC_ENCODE_ROUNDED ||
-                result == SMC_ENCODE_CLAMPED) {
-                for (std::size_t i = 0; i < size; ++i) {
-                    std::snprintf(line, sizeof line, "%02x", bytes[i]);
-                    out += line;
-                }
-            } else {
-                out += '-';
+            append_bytes(result, bytes, size, out);
+            out += '\n';
+        }
+    }
+}
+
+// A double's exact decimal value: glibc prints every digit asked for
+// exactly, and 80 are more than any value here needs.
+std::string exact_decimal(double value) {
+    char text[128];
+    std::snprintf(text, sizeof text, "%.80g", value);
+    return text;
+}
+
+// A hair above and below an exact decimal ending in a nonzero digit,
+// nearer to it than any double is.
+void add_neighbours(const std::string &exact, std::vector<std::string> &texts) {
+    if (exact.find('.') == std::string::npos || exact.find('e') != std::string::npos ||
+        exact.back() == '0') {
+        return;
+    }
+    texts.push_back(exact + "000000000000000000001");
+    std::string below = exact;
+    below.back() = static_cast<char>(below.back() - 1);
+    texts.push_back(below + "999999999999999999999");
+}
+
+// Decimal texts worth encoding in `type`: each number's shortest and
+// exact decimal, a hair either side of the exact ties, ioft's ties beyond
+// what a double holds, the spellings of the infinities, NaN and zero, and
+// text that is no decimal at all.
+std::vector<std::string> decimal_texts(smc_value_type type) {
+    std::vector<std::string> texts;
+    for (const double value : encode_values(type)) {
+        if (!std::isfinite(value)) {
+            continue;
+        }
+        char shortest[64];
+        std::snprintf(shortest, sizeof shortest, "%.17g", value);
+        texts.emplace_back(shortest);
+        texts.push_back(exact_decimal(value));
+        add_neighbours(exact_decimal(value), texts);
+    }
+    if (type == SMC_TYPE_IOFT) {
+        // Halfway between two steps of 2^-16 at 2^37 and beyond: m / 2^17
+        // for an odd m is m * 5^17 / 10^17.
+        for (const long long whole : {137438953472LL, 1099511627777LL, 70368744189673LL}) {
+            for (const long long odd : {1LL, 3LL, 131071LL}) {
+                char text[64];
+                std::snprintf(text, sizeof text, "%lld.%017lld", whole, odd * 762939453125LL);
+                texts.emplace_back(text);
+                add_neighbours(text, texts);
+                texts.push_back(std::string("-") + text);
             }
+        }
+    }
+    for (const char *text : {"nan",
+                             "-NaN",
+                             "inf",
+                             "-Infinity",
+                             "+INF",
+                             "0",
+                             "-0",
+                             "+0.000",
+                             ".5",
+                             "5.",
+                             "00012.50",
+                             "1e-400",
+                             "-1e-400",
+                             "1e99999999999999999999",
+                             "-1e99999999999999999999",
+                             "1E2",
+                             "25e-1",
+                             "0.0000000000000000000000000000000000000000000000001e49",
+                             "",
+                             "abc",
+                             "1.2.3",
+                             " 1",
+                             "1 ",
+                             "+",
+                             "-",
+                             ".",
+                             "e5",
+                             "1e",
+                             "1e+",
+                             "0x10",
+                             "1,5",
+                             "--1",
+                             "in",
+                             "nanx",
+                             "infinit",
+                             "1_000",
+                             "\xd9\xa1"}) {
+        texts.emplace_back(text);
+    }
+    return texts;
+}
+
+void write_decimal(smc_value_type type, std::string &out) {
+    const std::size_t size = smc_value_type_size(type);
+    const std::string code = smc_value_type_code(type);
+    for (const smc_byte_order order : orders) {
+        for (const std::string &text : decimal_texts(type)) {
+            std::uint8_t bytes[SMC_VALUE_MAX_SIZE] = {};
+            const smc_encode_result result =
+                smc_value_encode_decimal(type, order, text.data(), text.size(), bytes, size);
+            out += code + '\t' + std::to_string(static_cast<int>(order)) + '\t' + text + '\t' +
+                   std::to_string(static_cast<int>(result)) + '\t';
+            append_bytes(result, bytes, size, out);
             out += '\n';
         }
     }
@@ -211,13 +327,16 @@ int main(int argc, char **argv) {
     const std::string directory = argv[1];
     std::vector<unsigned char> decoded;
     std::string encoded;
+    std::string decimals;
     for (std::size_t index = 0; index < SMC_VALUE_TYPE_COUNT; ++index) {
         const smc_value_type type = smc_value_type_at(index);
         write_decode(index, decoded);
         write_encode(type, encoded);
+        write_decimal(type, decimals);
     }
     return write_file(directory + "/decode.bin", decoded.data(), decoded.size()) &&
-                   write_file(directory + "/encode.txt", encoded.data(), encoded.size())
+                   write_file(directory + "/encode.txt", encoded.data(), encoded.size()) &&
+                   write_file(directory + "/decimal.txt", decimals.data(), decimals.size())
                ? 0
                : 1;
 }
