@@ -114,11 +114,12 @@ function sizeArgument(length) {
   return length > 0xffffffff ? 0xffffffff : length;
 }
 
+// A value's bytes, at most the widest type's eight: a loop is quicker
+// than set() for so few.
 function copyIn(bytes, at) {
-  if (bytes.length <= 8) {
-    bytesView.set(bytes, at);
-  } else {
-    bytesView.set(bytes.subarray(0, 8), at);
+  const length = bytes.length < 8 ? bytes.length : 8;
+  for (let i = 0; i < length; ++i) {
+    bytesView[at + i] = bytes[i];
   }
 }
 
