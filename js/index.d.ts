@@ -82,9 +82,16 @@ export function typeFromFourcc(fourcc: number): ValueType;
  * The values of one type laid one after another in `bytes`, each as
  * `decode` gives it: a Float32Array for the types whose every value a
  * float holds (fpXY, spXY, ui8, ui16, si8, si16, flag, flt), a
- * Float64Array for ui32, si32 and ioft.
+ * Float64Array for ui32, si32 and ioft. Given `out`, an array of that kind
+ * with room for the values, fills it from its start and returns it.
  */
 export function decodeMany(type: string | ValueType, bytes: Bytes, order?: ByteOrder | null): Float32Array | Float64Array;
+export function decodeMany<Out extends Float32Array | Float64Array>(
+  type: string | ValueType,
+  bytes: Bytes,
+  order: ByteOrder | null | undefined,
+  out: Out,
+): Out;
 
 /** The sp78 value `raw`, its two bytes assembled (0 to 65535), in degrees Celsius. */
 export function sp78ToCelsius(raw: number): number;

@@ -354,9 +354,12 @@ export function typeFromFourcc(fourcc) {
 /**
  * Decodes the values of one type laid one after another in `bytes`, each
  * as `decode` gives it: a Float32Array for the types a float holds every
- * value of, a Float64Array for ui32, si32 and ioft.
+ * value of, a Float64Array for ui32, si32 and ioft. Given `out`, an array
+ * of that kind with room for the values, fills it from its start and
+ * returns it, so that a loop that reads as many values each time makes no
+ * new array.
  */
-export function decodeMany(type, bytes, order) {
+export function decodeMany(type, bytes, order, out) {
   const valueType = parseType(type);
   const input = asBytes(bytes, 'bytes');
   const byteOrder = orderOf(order);
@@ -371,7 +374,16 @@ export function decodeMany(type, bytes, order) {
     );
   }
   const manyAsFloat = manyAsFloatOf(valueType);
-  const width = manyAsFloat ? 4 : 8;
+  const Values = manyAsFloat ? Float32Array : Float64Array;
+  if (out !== undefined && out !== null) {
+    if (!(out instanceof Values)) {
+      throw new TypeError(`out must be a ${Values.name} for ${label(valueType.code)}, not ${out?.constructor?.name ?? typeof out}`);
+    }
+    if (out.length < count) {
+      throw new RangeError(`out has room for ${out.length} value${out.length === 1 ? '' : 's'}, too few for the ${count} in bytes`);
+    }
+  }
+  const width = Values.BYTES_PER_ELEMENT;
   // The values first, aligned, then the bytes.
   const valuesAt = scratch;
   const bytesAt = scratch + count * width;
@@ -384,9 +396,11 @@ export function decodeMany(type, bytes, order) {
   if (done === 0) {
     throw new Error(`the library refused many ${label(valueType.code)} values in a known order`);
   }
-  return manyAsFloat
-    ? new Float32Array(memory.buffer.slice(valuesAt, valuesAt + count * 4))
-    : new Float64Array(memory.buffer.slice(valuesAt, valuesAt + count * 8));
+  // A new array copied into, rather than a slice of the module's memory,
+  // which V8 copies far more slowly.
+  const values = out ?? new Values(count);
+  values.set(new Values(memory.buffer, valuesAt, count));
+  return values;
 }
 
 function asRaw16(raw) {

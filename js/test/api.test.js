@@ -258,3 +258,29 @@ describe('decimal strings and bigints', () => {
     assert.deepEqual(parseType('sp78').decode(parseType('sp78').encode('30.5')), 30.5);
   });
 });
+
+describe('decodeMany into an array of the caller', () => {
+  test('fills out from its start and returns it', () => {
+    const out = new Float32Array(4).fill(7);
+    assert.equal(decodeMany('sp78', [0x1e, 0x80, 0xff, 0x80], undefined, out), out);
+    assert.deepEqual(out, Float32Array.of(30.5, -0.5, 7, 7));
+    const wide = new Float64Array(1);
+    assert.equal(decodeMany('ui32', [0x40, 0xe2, 0x01, 0x00], 'lsb', wide), wide);
+    assert.deepEqual(wide, Float64Array.of(123456));
+  });
+
+  test('an out of the wrong kind or too small', () => {
+    assert.throws(() => decodeMany('sp78', [0, 0], undefined, new Float64Array(1)), {
+      name: 'TypeError',
+      message: 'out must be a Float32Array for sp78, not Float64Array',
+    });
+    assert.throws(() => decodeMany('ioft', new Uint8Array(8), undefined, new Float32Array(1)), TypeError);
+    assert.throws(() => decodeMany('sp78', [0, 0], undefined, [0]), TypeError);
+    const out = Float32Array.of(7);
+    assert.throws(() => decodeMany('sp78', [0, 0, 0, 0], undefined, out), {
+      name: 'RangeError',
+      message: 'out has room for 1 value, too few for the 2 in bytes',
+    });
+    assert.deepEqual(out, Float32Array.of(7), 'left as it was');
+  });
+});

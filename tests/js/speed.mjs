@@ -2,8 +2,9 @@
 // node speed.mjs PACKAGE NATIVE [TYPE]: the Node.js package against the
 // native library in one run. NATIVE (js_speed_native) times the library's
 // calls from C; this script times the package's decode and decodeMany on
-// the same values, each the fastest of a few runs, and prints the
-// nanoseconds a value of both and their ratio.
+// the same values (decodeMany into a new array and into one of its own),
+// each the fastest of a few runs, and prints the nanoseconds a value of
+// both and their ratio.
 import { execFileSync } from 'node:child_process';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -54,10 +55,19 @@ const one = bestTime(tableValues * passes, () => {
 const many = bestTime(manyValues, () => {
   sum += decodeMany(type, bytes)[manyValues - 1];
 });
+const out = new Float32Array(manyValues);
+const manyOut = bestTime(manyValues, () => {
+  sum += decodeMany(type, bytes, undefined, out)[manyValues - 1];
+});
 
 console.log(`${code}, ns a value   package   native   ratio`);
-for (const [name, time] of [['decode', one], ['decodeMany', many]]) {
-  const base = nativeTimes[name];
+const rows = [
+  ['decode', one, 'decode'],
+  ['decodeMany', many, 'decodeMany'],
+  ['decodeMany, out', manyOut, 'decodeMany'],
+];
+for (const [name, time, nativeName] of rows) {
+  const base = nativeTimes[nativeName];
   console.log(`${name.padEnd(18)} ${time.toFixed(3).padStart(9)} ${base.toFixed(3).padStart(8)} ${(time / base).toFixed(1).padStart(7)}`);
 }
 console.log(`(sum ${sum})`);

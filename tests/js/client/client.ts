@@ -11,6 +11,7 @@ const order: ByteOrder = parseType('flt').byteOrder;
 const [lowest, highest]: readonly [number, number] = sp78.range;
 const target: Uint8Array = parseType('fpe2').encode(2000, { order: 'msb', clamp: false });
 const many: Float32Array | Float64Array = decodeMany(sp78, [0x1e, 0x80, 0xff, 0x80]);
+const into: Float32Array = decodeMany('sp78', [0x1e, 0x80], 'msb', new Float32Array(1));
 let refused: SmcFormatErrorCode | 'none' = 'none';
 try {
   sp78.encode(1000);
@@ -38,6 +39,7 @@ console.log(
   highest,
   Array.from(target).join(','),
   Array.from(many).join(','),
+  into[0],
   refused,
   valueTypes().length,
   sp78ToCelsius(0x1e80) + fpe2ToRpm(0x1f40),
