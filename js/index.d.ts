@@ -9,7 +9,7 @@ export type ByteOrder = 'msb' | 'lsb';
 export type SmcFormatErrorCode = 'UNKNOWN_TYPE' | 'BAD_SIZE' | 'OUT_OF_RANGE' | 'NOT_A_NUMBER' | 'NOT_A_DECIMAL';
 
 /** Bytes as the SMC delivers them. */
-export type Bytes = Uint8Array | Uint8ClampedArray | ArrayBuffer | DataView | readonly number[];
+export type Bytes = Uint8Array | Uint8ClampedArray | Int8Array | ArrayBuffer | SharedArrayBuffer | DataView | readonly number[];
 
 /** The one error class of the package. */
 export class SmcFormatError extends Error {

@@ -65,32 +65,39 @@ function label(code) {
   return code.trimEnd();
 }
 
-// Bytes as the SMC delivers them: a Uint8Array (a Buffer too), an
-// ArrayBuffer, a DataView or an array of integers 0 to 255. Other typed
-// arrays hold numbers wider than a byte, whose bytes would be read in this
-// machine's order, so they are refused rather than guessed at.
+// Bytes as the SMC delivers them: a Uint8Array (a Buffer too), another
+// array of single bytes, an ArrayBuffer, a DataView or an array of integers
+// 0 to 255. Typed arrays of wider numbers are refused rather than guessed
+// at: their bytes would be read in this machine's order. Kinds are told by
+// their tags, not instanceof, so that arrays from another realm (an
+// Electron context, a vm, an iframe) are taken too.
 function asBytes(bytes, what) {
-  if (bytes instanceof Uint8Array || bytes instanceof Uint8ClampedArray) {
-    return bytes;
-  }
-  if (bytes instanceof ArrayBuffer) {
-    return new Uint8Array(bytes);
-  }
-  if (bytes instanceof DataView) {
-    return new Uint8Array(bytes.buffer, bytes.byteOffset, bytes.byteLength);
-  }
-  if (Array.isArray(bytes)) {
-    const copy = new Uint8Array(bytes.length);
-    for (let i = 0; i < bytes.length; ++i) {
-      const byte = bytes[i];
-      if (!Number.isInteger(byte) || byte < 0 || byte > 255) {
-        throw new TypeError(`${what} must hold bytes, integers 0 to 255, not ${String(byte)} at ${i}`);
-      }
-      copy[i] = byte;
+  if (ArrayBuffer.isView(bytes)) {
+    if (bytes[Symbol.toStringTag] === 'Uint8Array') {
+      return bytes;
     }
-    return copy;
+    if (bytes[Symbol.toStringTag] === 'DataView' || bytes.BYTES_PER_ELEMENT === 1) {
+      // A DataView, a Uint8ClampedArray or an Int8Array: the same bytes.
+      return new Uint8Array(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+    }
+  } else if (bytes !== null && typeof bytes === 'object') {
+    const tag = Object.prototype.toString.call(bytes);
+    if (tag === '[object ArrayBuffer]' || tag === '[object SharedArrayBuffer]') {
+      return new Uint8Array(bytes);
+    }
+    if (Array.isArray(bytes)) {
+      const copy = new Uint8Array(bytes.length);
+      for (let i = 0; i < bytes.length; ++i) {
+        const byte = bytes[i];
+        if (!Number.isInteger(byte) || byte < 0 || byte > 255) {
+          throw new TypeError(`${what} must hold bytes, integers 0 to 255, not ${String(byte)} at ${i}`);
+        }
+        copy[i] = byte;
+      }
+      return copy;
+    }
   }
-  const kind = bytes === null ? 'null' : ArrayBuffer.isView(bytes) ? bytes.constructor.name : typeof bytes;
+  const kind = bytes === null ? 'null' : ArrayBuffer.isView(bytes) ? bytes[Symbol.toStringTag] : typeof bytes;
   throw new TypeError(
     `${what} must be bytes (a Uint8Array, Buffer, ArrayBuffer, DataView or array of bytes), not ${kind}`,
   );
@@ -191,6 +198,11 @@ class ValueType {
 
   /** The bytes that stand for `value` (a number, a decimal string or a bigint). */
   encode(value, options) {
+    // encode(4660, 'lsb'), after decode's way of naming the order, would
+    // otherwise store the type's own order.
+    if (options !== undefined && options !== null && typeof options !== 'object') {
+      throw new TypeError(`options must be an object such as { order: 'lsb', clamp: true }, not ${JSON.stringify(options) ?? typeof options}`);
+    }
     const byteOrder = orderOf(options?.order);
     const clamp = options?.clamp === true;
     let result;
@@ -376,8 +388,8 @@ export function decodeMany(type, bytes, order, out) {
   const manyAsFloat = manyAsFloatOf(valueType);
   const Values = manyAsFloat ? Float32Array : Float64Array;
   if (out !== undefined && out !== null) {
-    if (!(out instanceof Values)) {
-      throw new TypeError(`out must be a ${Values.name} for ${label(valueType.code)}, not ${out?.constructor?.name ?? typeof out}`);
+    if (!ArrayBuffer.isView(out) || out[Symbol.toStringTag] !== Values.name) {
+      throw new TypeError(`out must be a ${Values.name} for ${label(valueType.code)}, not ${ArrayBuffer.isView(out) ? out[Symbol.toStringTag] : Array.isArray(out) ? 'Array' : typeof out}`);
     }
     if (out.length < count) {
       throw new RangeError(`out has room for ${out.length} value${out.length === 1 ? '' : 's'}, too few for the ${count} in bytes`);

@@ -3,6 +3,7 @@
 // orders, and every error with its code and message.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
+import { runInNewContext } from 'node:vm';
 
 import {
   SmcFormatError,
@@ -112,6 +113,12 @@ describe('decode and encode', () => {
     assert.equal(sp78.decode(backing.buffer.slice(1, 3)), 30.5);
     assert.equal(sp78.decode(Buffer.from('1e80', 'hex')), 30.5);
     assert.equal(sp78.decode(new Uint8ClampedArray([0x1e, 0x80])), 30.5);
+    assert.equal(sp78.decode(Int8Array.of(0x1e, -0x80)), 30.5);
+    // Arrays from another realm, as an Electron context or a vm hands over.
+    const other = runInNewContext('({ bytes: new Uint8Array([0x1e, 0x80]), buffer: new Uint8Array([0x1e, 0x80]).buffer, out: new Float32Array(1) })');
+    assert.equal(sp78.decode(other.bytes), 30.5);
+    assert.equal(sp78.decode(other.buffer), 30.5);
+    assert.equal(decodeMany(sp78, other.bytes, undefined, other.out)[0], 30.5);
     const result = sp78.encode(30.5);
     assert.ok(result instanceof Uint8Array);
     assert.equal(result.buffer.byteLength, 2, 'a result of its own, not a view of the module memory');
@@ -159,6 +166,8 @@ describe('decode and encode', () => {
     for (const value of [null, undefined, {}, [1], true]) {
       assert.throws(() => sp78.encode(value), TypeError);
     }
+    // An order given as decode takes it would be lost: refused.
+    assert.throws(() => parseType('ui16').encode(4660, 'lsb'), TypeError);
   });
 });
 
