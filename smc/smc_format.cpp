@@ -1159,13 +1159,18 @@ struct big_integer {
     }
 }
 
+// Tables at namespace scope: a local one would be copied onto the stack
+// with a memcpy call in unoptimized builds.
+constexpr std::uint32_t powers_of_five[] = {1,       5,        25,        125,       625,
+                                            3125,    15625,    78125,     390625,    1953125,
+                                            9765625, 48828125, 244140625, 1220703125};
+constexpr std::uint32_t powers_of_ten[] = {1,      10,      100,      1000,      10000,
+                                           100000, 1000000, 10000000, 100000000, 1000000000};
+
 [[gnu::always_inline]] inline void big_multiply_by_power_of_five(big_integer &number,
                                                                  std::int64_t exponent) {
-    constexpr std::uint32_t five_to_13 = 1220703125;
-    constexpr std::uint32_t powers_of_five[] = {
-        1, 5, 25, 125, 625, 3125, 15625, 78125, 390625, 1953125, 9765625, 48828125, 244140625};
     for (; exponent >= 13; exponent -= 13) {
-        big_multiply_add(number, five_to_13, 0);
+        big_multiply_add(number, powers_of_five[13], 0);
     }
     big_multiply_add(number, powers_of_five[exponent], 0);
 }
@@ -1235,15 +1240,20 @@ struct big_quotient {
 
 // Long division, a quotient bit at a time: the denominator is shifted up to
 // the numerator once, then halved back step by step. `numerator` becomes
-// the remainder.
-[[gnu::always_inline]] inline big_quotient big_divide(big_integer &numerator,
-                                                      big_integer &denominator) {
-    big_quotient result{0, false, false, rounding_class::none};
+// the remainder. The result's members are stored one by one: an
+// initializer would clear its padding with a memset call in unoptimized
+// builds.
+[[gnu::always_inline]] inline void big_divide(big_integer &numerator, big_integer &denominator,
+                                              big_quotient &result) {
+    result.quotient = 0;
+    result.beyond = false;
+    result.remainder_nonzero = false;
+    result.remainder = rounding_class::none;
     const std::int64_t shift = big_bit_length(numerator) - big_bit_length(denominator);
     constexpr std::int64_t quotient_bits = 64;
     if (shift > quotient_bits) { // the quotient is above 2^(shift - 1)
         result.beyond = true;
-        return result;
+        return;
     }
     if (shift > 0) {
         big_multiply_by_power_of_two(denominator, shift);
@@ -1269,7 +1279,6 @@ struct big_quotient {
                            : against_half == 0 ? rounding_class::half
                                                : rounding_class::above_half;
     }
-    return result;
 }
 
 enum class decimal_kind : std::uint8_t { bad, not_a_number, infinity, zero, finite };
@@ -1336,8 +1345,6 @@ constexpr std::int64_t exponent_limit = std::int64_t{1} << 61;
     }
 
     // The digits go into `digits` nine at a time.
-    constexpr std::uint32_t powers_of_ten[] = {1,      10,      100,      1000,      10000,
-                                               100000, 1000000, 10000000, 100000000, 1000000000};
     constexpr int chunk_digits = 9;
     std::uint32_t chunk = 0;
     int in_chunk = 0;
@@ -1417,8 +1424,8 @@ constexpr std::int64_t exponent_limit = std::int64_t{1} << 61;
 // floor(decimal * 2^scale) and the class of what is left of it, from the
 // kept digits: digits * 10^(point - kept) * 2^scale as a quotient of
 // integers. The flag of dropped digits is the caller's.
-[[gnu::always_inline]] inline big_quotient scaled_decimal_quotient(decimal &read,
-                                                                   std::int64_t scale) {
+[[gnu::always_inline]] inline void scaled_decimal_quotient(decimal &read, std::int64_t scale,
+                                                           big_quotient &scaled) {
     big_integer denominator;
     big_set(denominator, 1);
     const std::int64_t ten_exponent = read.point - read.kept;
@@ -1433,7 +1440,7 @@ constexpr std::int64_t exponent_limit = std::int64_t{1} << 61;
     } else {
         big_multiply_by_power_of_two(denominator, -two_exponent);
     }
-    return big_divide(read.digits, denominator);
+    big_divide(read.digits, denominator, scaled);
 }
 
 // The nearest integer reading, ties to even, of a type that is an integer
@@ -1455,7 +1462,8 @@ encode_decimal_integer(const value_layout &layout, decimal &read, std::uint64_t 
         } else if (read.point <= lowest_point) {
             fraction = rounding_class::below_half;
         } else {
-            const big_quotient scaled = scaled_decimal_quotient(read, layout.fraction_bits);
+            big_quotient scaled;
+            scaled_decimal_quotient(read, layout.fraction_bits, scaled);
             beyond = scaled.beyond;
             magnitude = scaled.quotient;
             fraction = scaled.remainder;
@@ -1540,7 +1548,8 @@ encode_decimal_integer(const value_layout &layout, decimal &read, std::uint64_t 
     const std::int64_t estimate = ((read.point - 1) * log2_of_ten_scaled) >> log2_of_ten_shift;
     constexpr std::int64_t scaled_bits = 27;
     const std::int64_t scale = scaled_bits - estimate;
-    const big_quotient scaled = scaled_decimal_quotient(read, scale);
+    big_quotient scaled;
+    scaled_decimal_quotient(read, scale, scaled);
     const std::uint64_t bits_before_point = scaled.quotient;
     const bool rest_nonzero = scaled.remainder_nonzero || read.dropped_nonzero;
     const std::int64_t width = std::bit_width(bits_before_point);
