@@ -138,10 +138,6 @@ function readCode(pointer) {
   return String.fromCharCode(...bytesView.subarray(pointer, end));
 }
 
-function showValue(value) {
-  return typeof value === 'string' ? value : String(value);
-}
-
 // The library's name of a type and how decodeMany stores it, for this
 // module's functions alone.
 let idOf;
@@ -228,7 +224,7 @@ class ValueType {
         }
         throw new SmcFormatError(
           'OUT_OF_RANGE',
-          `${showValue(value)} is outside the range of ${this.#label}, ${this.min} to ${this.max} ` +
+          `${String(value)} is outside the range of ${this.#label}, ${this.min} to ${this.max} ` +
             '(clamp: true stores the nearest end)',
         );
       case ENCODE_NOT_A_NUMBER:
@@ -260,7 +256,7 @@ class ValueType {
 }
 
 let typesById = null;
-let typeList = [];
+const typeList = [];
 
 function attach(instance) {
   const exports = instance.exports;

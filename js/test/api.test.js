@@ -2,6 +2,7 @@
 // The package as its users call it: the types and their facts, the byte
 // orders, and every error with its code and message.
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
 import { describe, test } from 'node:test';
 import { runInNewContext } from 'node:vm';
 
@@ -292,4 +293,11 @@ describe('decodeMany into an array of the caller', () => {
     });
     assert.deepEqual(out, Float32Array.of(7), 'left as it was');
   });
+});
+
+test('the declarations name every export and nothing else', async () => {
+  const declarations = readFileSync(new URL('../index.d.ts', import.meta.url), 'utf8');
+  const declared = new Set([...declarations.matchAll(/^export (?:function|const|class) (\w+)/gm)].map((match) => match[1]));
+  const exported = Object.keys(await import('../index.js'));
+  assert.deepEqual([...declared].sort(), exported.sort());
 });
