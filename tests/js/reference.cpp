@@ -295,8 +295,11 @@ void write_decimal(smc_value_type type, std::string &out) {
             std::uint8_t bytes[SMC_VALUE_MAX_SIZE] = {};
             const smc_encode_result result =
                 smc_value_encode_decimal(type, order, text.data(), text.size(), bytes, size);
-            out += code + '\t' + std::to_string(static_cast<int>(order)) + '\t' + text + '\t' +
-                   std::to_string(static_cast<int>(result)) + '\t';
+            for (const std::string &field : {code, std::to_string(static_cast<int>(order)), text,
+                                             std::to_string(static_cast<int>(result))}) {
+                out += field;
+                out += '\t';
+            }
             append_bytes(result, bytes, size, out);
             out += '\n';
         }
