@@ -71,12 +71,14 @@ function label(code) {
 // at: their bytes would be read in this machine's order. Kinds are told by
 // their tags, not instanceof, so that arrays from another realm (an
 // Electron context, a vm, an iframe) are taken too.
+/** @returns {Uint8Array} */
 function asBytes(bytes, what) {
   if (ArrayBuffer.isView(bytes)) {
-    if (bytes[Symbol.toStringTag] === 'Uint8Array') {
-      return bytes;
+    const tag = bytes[Symbol.toStringTag];
+    if (tag === 'Uint8Array') {
+      return /** @type {Uint8Array} */ (bytes);
     }
-    if (bytes[Symbol.toStringTag] === 'DataView' || bytes.BYTES_PER_ELEMENT === 1) {
+    if (tag === 'DataView' || /** @type {Int8Array} */ (bytes).BYTES_PER_ELEMENT === 1) {
       // A DataView, a Uint8ClampedArray or an Int8Array: the same bytes.
       return new Uint8Array(bytes.buffer, bytes.byteOffset, bytes.byteLength);
     }
@@ -366,6 +368,8 @@ export function typeFromFourcc(fourcc) {
  * of that kind with room for the values, fills it from its start and
  * returns it, so that a loop that reads as many values each time makes no
  * new array.
+ *
+ * @param {Float32Array | Float64Array} [out]
  */
 export function decodeMany(type, bytes, order, out) {
   const valueType = parseType(type);
