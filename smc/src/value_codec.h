@@ -200,11 +200,10 @@ template <typename Integer, bool Swapped>
         *bits = sign | magnitude;
         return (magnitude_bits & dropped_mask) != 0 ? SMC_ENCODE_ROUNDED : SMC_ENCODE_EXACT;
     }
-    // The float's last place: 2^(exponent - 23) for normals, 2^-149 below.
-    const bool normal = exponent >= float_lowest_normal_exponent;
-    const int last_place = normal ? exponent - float_mantissa_bits
-                                  : float_lowest_normal_exponent - float_mantissa_bits;
-    const int shift = last_place - (exponent - double_mantissa_bits); // 29 to 53 and beyond
+    // Below the normal floats, whose last place is 2^-149 too: the
+    // significand shifted right by 30 bits or more.
+    constexpr int least_exponent = float_lowest_normal_exponent - float_mantissa_bits;
+    const int shift = least_exponent - (exponent - double_mantissa_bits);
     constexpr int widest_shift = double_mantissa_bits + 1;
     if (shift > widest_shift) { // below half the least float
         *bits = sign;
@@ -214,18 +213,9 @@ template <typename Integer, bool Swapped>
     const std::uint64_t half = std::uint64_t{1} << (shift - 1);
     std::uint64_t kept = significand >> shift;
     if (dropped > half || (dropped == half && (kept & 1) != 0)) {
-        ++kept;
+        ++kept; // at most 2^23: the least normal float's bits
     }
-    // A carry out of the significand moves into the exponent by itself.
-    std::uint32_t magnitude = static_cast<std::uint32_t>(kept);
-    if (normal) {
-        magnitude += static_cast<std::uint32_t>(exponent + float_bias - 1) << float_mantissa_bits;
-    }
-    if (magnitude >= infinity_bits) {
-        *bits = sign | largest_bits;
-        return SMC_ENCODE_CLAMPED;
-    }
-    *bits = sign | magnitude;
+    *bits = sign | static_cast<std::uint32_t>(kept);
     return dropped != 0 ? SMC_ENCODE_ROUNDED : SMC_ENCODE_EXACT;
 }
 
