@@ -15,14 +15,17 @@
 #include "program.h"
 #include "text.h"
 
+#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string_view>
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <unistd.h>
 
 namespace smc_convert {
@@ -62,6 +65,11 @@ struct diff_state {
     key_slot *slots;
     std::size_t slot_count; // a power of two, or 0
     std::size_t used_slots;
+    // The hash's multiplier (odd) and addend, drawn at random for each run:
+    // dumps come from anyone, and keys that a fixed hash puts into one run
+    // of slots are easy to list, which would make every lookup walk it.
+    std::uint64_t hash_multiplier;
+    std::uint64_t hash_addend;
 };
 
 void release(diff_state &state) {
@@ -103,13 +111,26 @@ std::uint32_t key_name(std::string_view key) {
     return name;
 }
 
-// The slot of `name`: its own, or the empty one where it would go.
+// Draws the hash's multiplier and addend from the system's random source;
+// where it has none, from what differs from run to run.
+void seed_hash(diff_state &state) {
+    std::uint64_t seed[2] = {};
+    if (::getentropy(seed, sizeof seed) != 0) {
+        seed[0] = static_cast<std::uint64_t>(std::time(nullptr)) * 0x9E3779B97F4A7C15U;
+        seed[1] = reinterpret_cast<std::uintptr_t>(&seed) ^ static_cast<std::uint64_t>(::getpid());
+    }
+    state.hash_multiplier = seed[0] | 1;
+    state.hash_addend = seed[1];
+}
+
+// The slot of `name`: its own, or the empty one where it would go. The
+// hash is multiply-add-shift with a random multiplier and addend, which
+// spreads any set of keys that was chosen without knowing them.
 key_slot *find_slot(const diff_state &state, std::uint32_t name) {
     const std::size_t mask = state.slot_count - 1;
-    // Fibonacci hashing: keys differ in a character or two, which the
-    // multiplication spreads over the high bits.
-    std::size_t at =
-        static_cast<std::size_t>((name * std::uint64_t{0x9E3779B97F4A7C15}) >> 32) & mask;
+    const int table_bits = std::countr_zero(state.slot_count);
+    std::size_t at = static_cast<std::size_t>((name * state.hash_multiplier + state.hash_addend) >>
+                                              (64 - table_bits));
     for (;;) {
         key_slot &slot = state.slots[at];
         if ((slot.old_index == 0 && slot.new_line == 0) || slot.name == name) {
@@ -405,6 +426,7 @@ constexpr option<diff_run> diff_options[] = {
 int run_diff(int count, char **arguments) {
     static diff_run run;
     run = diff_run{};
+    seed_hash(run.state);
     operands<diff_run> rest{};
     const int read =
         read_command_line<diff_run>("diff", diff_options, run, count, arguments, &rest);
