@@ -169,31 +169,45 @@ std::string_view c_string(const std::uint8_t *bytes, std::size_t count) {
 std::string_view c_string(const dump_key &key) { return c_string(key.bytes, key.count); }
 
 // A CSV field (RFC 4180): as it is, or between quotes, each quote doubled,
-// when it holds a comma, a quote, CR or LF. At most 2 x size + 2
-// characters.
-constexpr std::size_t csv_field_capacity(std::size_t size) { return 2 * size + 2; }
+// when it holds a comma, a quote, CR or LF. Text that a spreadsheet would
+// take for a formula, one that starts with =, +, -, @, a tab or CR, gets a
+// ' before it, which the spreadsheet shows as text (a dump is anyone's, and
+// its keys and texts with it). At most 2 x size + 3 characters.
+constexpr std::size_t csv_field_capacity(std::size_t size) { return 2 * size + 3; }
 constexpr byte_set csv_plain =
     bytes_where([](unsigned char c) { return c != ',' && c != '"' && c != '\r' && c != '\n'; });
 
+constexpr bool starts_formula(char c) {
+    return c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r';
+}
+
+// `prefix` and `text` as one field, between quotes where it needs them.
+char *append_csv_text(char *to, std::string_view prefix, std::string_view text) {
+    unsigned plain = 1;
+    for (const char c : text) {
+        plain &= csv_plain[static_cast<unsigned char>(c)];
+    }
+    if (plain != 0) {
+        return append(append(to, prefix), text);
+    }
+    *to++ = '"';
+    to = append(to, prefix);
+    for (const char c : text) {
+        if (c == '"') {
+            *to++ = '"';
+        }
+        *to++ = c;
+    }
+    *to++ = '"';
+    return to;
+}
+
 char *append_csv_field(char *at, std::string_view text) {
-    return append_escaped<csv_plain>(at, text, [](char *to, std::string_view all) {
-        unsigned plain = 1;
-        for (const char c : all) {
-            plain &= csv_plain[static_cast<unsigned char>(c)];
-        }
-        if (plain != 0) {
-            return append(to, all);
-        }
-        *to++ = '"';
-        for (const char c : all) {
-            if (c == '"') {
-                *to++ = '"';
-            }
-            *to++ = c;
-        }
-        *to++ = '"';
-        return to;
-    });
+    if (!text.empty() && starts_formula(text[0])) {
+        return append_csv_text(at, "'", text);
+    }
+    return append_escaped<csv_plain>(
+        at, text, [](char *to, std::string_view all) { return append_csv_text(to, "", all); });
 }
 
 // A label value of the Prometheus text format: a backslash, a quote and a
