@@ -367,14 +367,16 @@ int run_read(int count, char **arguments) {
     const read_options &options = settings.dump;
     int status = put_format_start(settings.format) ? status_ok : status_write_failed;
     if (status == status_ok) {
-        status = with_key_printer(settings.format, [&options, &bad_line, &key](auto put_key) {
+        const key_format format = settings.format;
+        status = with_key_printer(format, [&options, &bad_line, &key, format](auto put_key) {
             return convert_lines(
-                [&options, &bad_line, &key, put_key](std::string_view line, const origin &from) {
+                [&options, &bad_line, &key, format, put_key](std::string_view line,
+                                                             const origin &from) {
                     const dump_problem problem = read_dump_key(options, line, from, &key);
                     if (problem == dump_problem::blank) {
                         return status_ok;
                     }
-                    if (problem != dump_problem::none) {
+                    if (problem != dump_problem::none || repeats_a_sample(format, key, from)) {
                         bad_line = true;
                         return options.keep_going ? status_ok : status_usage;
                     }

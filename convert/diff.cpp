@@ -9,23 +9,21 @@
 
 #include "dump.h"
 #include "io.h"
+#include "key_hash.h"
 #include "key_output.h"
 #include "lines.h"
 #include "options.h"
 #include "program.h"
 #include "text.h"
 
-#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <string_view>
 
 #include <fcntl.h>
-#include <sys/random.h>
 #include <unistd.h>
 
 namespace smc_convert {
@@ -65,11 +63,7 @@ struct diff_state {
     key_slot *slots;
     std::size_t slot_count; // a power of two, or 0
     std::size_t used_slots;
-    // The hash's multiplier (odd) and addend, drawn at random for each run:
-    // dumps come from anyone, and keys that a fixed hash puts into one run
-    // of slots are easy to list, which would make every lookup walk it.
-    std::uint64_t hash_multiplier;
-    std::uint64_t hash_addend;
+    key_hash hash;
 };
 
 void release(diff_state &state) {
@@ -105,32 +99,10 @@ bool reserve(Item **items, std::size_t *capacity, std::size_t used, std::size_t 
     return true;
 }
 
-std::uint32_t key_name(std::string_view key) {
-    std::uint32_t name = 0;
-    std::memcpy(&name, key.data(), sizeof name);
-    return name;
-}
-
-// Draws the hash's multiplier and addend from the system's random source;
-// where it has none, from what differs from run to run.
-void seed_hash(diff_state &state) {
-    std::uint64_t seed[2] = {};
-    if (::getentropy(seed, sizeof seed) != 0) {
-        seed[0] = static_cast<std::uint64_t>(std::time(nullptr)) * 0x9E3779B97F4A7C15U;
-        seed[1] = reinterpret_cast<std::uintptr_t>(&seed) ^ static_cast<std::uint64_t>(::getpid());
-    }
-    state.hash_multiplier = seed[0] | 1;
-    state.hash_addend = seed[1];
-}
-
-// The slot of `name`: its own, or the empty one where it would go. The
-// hash is multiply-add-shift with a random multiplier and addend, which
-// spreads any set of keys that was chosen without knowing them.
+// The slot of `name`: its own, or the empty one where it would go.
 key_slot *find_slot(const diff_state &state, std::uint32_t name) {
     const std::size_t mask = state.slot_count - 1;
-    const int table_bits = std::countr_zero(state.slot_count);
-    std::size_t at = static_cast<std::size_t>((name * state.hash_multiplier + state.hash_addend) >>
-                                              (64 - table_bits));
+    std::size_t at = slot_of_key(state.hash, name, state.slot_count);
     for (;;) {
         key_slot &slot = state.slots[at];
         if ((slot.old_index == 0 && slot.new_line == 0) || slot.name == name) {
@@ -426,7 +398,7 @@ constexpr option<diff_run> diff_options[] = {
 int run_diff(int count, char **arguments) {
     static diff_run run;
     run = diff_run{};
-    seed_hash(run.state);
+    run.state.hash = random_key_hash();
     operands<diff_run> rest{};
     const int read =
         read_command_line<diff_run>("diff", diff_options, run, count, arguments, &rest);
