@@ -544,13 +544,12 @@ int run(int argc, char **argv) {
     if (status == status_help_shown) {
         status = status_ok;
     }
-    // Output lost to a full disk or a closed pipe must not pass as success.
+    // Output lost to a full disk or a closed pipe must not pass as success,
+    // nor as any other status: whatever else went wrong, output was lost.
     if (!flush(out)) {
         std::fprintf(stderr, "%s: cannot write to standard output: %s\n", program,
                      std::strerror(out.error));
-        if (status == status_ok) {
-            status = status_write_failed;
-        }
+        status = status_write_failed;
     }
     std::fflush(stderr);
     return status;

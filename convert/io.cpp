@@ -17,11 +17,24 @@ namespace smc_convert {
 
 namespace {
 
+// Waits until `fd` is ready for `events`. A descriptor that is set not to
+// block (O_NONBLOCK, which a process that shares it may have set) refuses
+// a read or write for now with EAGAIN, which is no end of the run.
+void wait_for(int fd, short events) {
+    pollfd ready{fd, events, 0};
+    while (::poll(&ready, 1, -1) < 0 && errno == EINTR) {
+    }
+}
+
 bool write_all(output &out, const char *data, std::size_t size) {
     while (size > 0) {
         const ssize_t written = ::write(out.fd, data, size);
         if (written < 0) {
             if (errno == EINTR) {
+                continue;
+            }
+            if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                wait_for(out.fd, POLLOUT);
                 continue;
             }
             out.error = errno;
@@ -150,9 +163,17 @@ line_status read_block(line_reader &reader, output &out) {
         std::fflush(stderr);
     }
     ssize_t count = 0;
-    do {
+    for (;;) {
         count = ::read(reader.fd, reader.block, sizeof reader.block);
-    } while (count < 0 && errno == EINTR);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            wait_for(reader.fd, POLLIN);
+            continue;
+        }
+        break;
+    }
     if (count < 0) {
         reader.error = errno;
         return line_status::read_error;

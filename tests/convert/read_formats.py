@@ -12,6 +12,8 @@ CHECK is one of:
               (and --json) by its json module
   output      --output FILE: replaced whole after a run that succeeds, left
               as it was after one that fails, never a temporary file behind
+  nonblocking standard input and output set not to block (O_NONBLOCK), a
+              slow writer and a slow reader: every line read and written
   signals     --output FILE ended by a signal, with a file without a name
               and (under strace, which refuses those) a hidden one: FILE
               left as it was, nothing beside it
@@ -534,11 +536,59 @@ def check_signals(command, _input_dir):
               "without a name were checked")
 
 
+def check_nonblocking(command, _input_dir):
+    # Standard input set not to block (O_NONBLOCK), its lines written a
+    # while apart: each read that finds nothing yet waits for more.
+    reading, writing = os.pipe()
+    os.set_blocking(reading, False)
+    process = subprocess.Popen(command + ["read"], stdin=reading, stdout=subprocess.PIPE,
+                               stderr=subprocess.PIPE)
+    os.close(reading)
+    try:
+        for _ in range(5):
+            os.write(writing, b"TC0P sp78 3a 80\n")
+            time.sleep(0.1)
+    except BrokenPipeError:
+        pass  # it ended early, which the check below reports
+    os.close(writing)
+    out, errors = process.communicate(timeout=120)
+    if process.returncode != 0 or out != b"TC0P  sp78  58.5\n" * 5 or errors:
+        fail("standard input without blocking: status %d, output %r, errors %r"
+             % (process.returncode, out[:80], errors))
+    # Standard output set not to block, read slowly: each write that finds
+    # the pipe full waits for room.
+    with tempfile.TemporaryDirectory() as folder:
+        dump = os.path.join(folder, "dump.txt")
+        lines = 200000
+        with open(dump, "w") as source:
+            source.write("TC0P sp78 3a 80\n" * lines)
+        reading, writing = os.pipe()
+        os.set_blocking(writing, False)
+        with open(dump, "rb") as source:
+            process = subprocess.Popen(command + ["read"], stdin=source, stdout=writing,
+                                       stderr=subprocess.PIPE)
+        os.close(writing)
+        time.sleep(0.5)
+        received = []
+        while True:
+            block = os.read(reading, 4096)
+            if not block:
+                break
+            received.append(block)
+        os.close(reading)
+        errors = process.stderr.read()
+        process.wait(timeout=120)
+        out = b"".join(received)
+        if process.returncode != 0 or out.count(b"\n") != lines or errors:
+            fail("standard output without blocking: status %d, %d lines of %d, errors %r"
+                 % (process.returncode, out.count(b"\n"), lines, errors[:200]))
+
+
 def main():
     checks = {"prometheus": check_prometheus, "tables": check_tables, "output": check_output,
-              "signals": check_signals}
+              "signals": check_signals, "nonblocking": check_nonblocking}
     if len(sys.argv) < 4 or sys.argv[1] not in checks:
-        fail("usage: read_formats.py prometheus|tables|output|signals INPUT_DIR PROGRAM [LAUNCHER...]")
+        fail("usage: read_formats.py prometheus|tables|output|signals|nonblocking INPUT_DIR PROGRAM [LAUNCHER...]")
     checks[sys.argv[1]](sys.argv[4:] + [os.path.abspath(sys.argv[3])], sys.argv[2])
 
 
