@@ -204,7 +204,8 @@ std::string_view type_name(const dump_key &key) {
 }
 
 // KEY  TYPE  OLD -> NEW, KEY  TYPE  + NEW or KEY  TYPE  - OLD, each value
-// as read shows it, and a changed type as OLD (OLDTYPE) -> NEW. The parts
+// as read shows it, and a changed type as OLD (OLDTYPE) -> NEW, or OLD (no
+// type) -> NEW for a blank one. The parts
 // after the type are a blank apart; an empty value leaves no blank behind.
 bool put_text_change(change kind, const dump_key *old, const dump_key *now) {
     static char old_text[key_text_capacity];
@@ -217,7 +218,10 @@ bool put_text_change(change kind, const dump_key *old, const dump_key *now) {
     switch (kind) {
     case change::changed:
         parts[0] = old_value;
-        if (old->fields.type != now->fields.type) {
+        if (old->fields.type != now->fields.type && type_name(*old).empty()) {
+            // A listing's blank type, which () would not show.
+            parts[1] = "(no type)";
+        } else if (old->fields.type != now->fields.type) {
             const std::string_view name = type_name(*old);
             old_type[0] = '(';
             std::memcpy(old_type + 1, name.data(), name.size());
