@@ -92,6 +92,7 @@ void start_reading(line_reader &reader, int fd) {
     reader.content = 0;
     reader.line_bytes = 0;
     reader.in_line = false;
+    reader.first_block = true;
     // A regular file or a block device always has its next bytes ready,
     // or its end; a pipe, a terminal or a socket may make a read wait.
     struct stat status {};
@@ -180,6 +181,15 @@ line_status read_block(line_reader &reader, output &out) {
     }
     reader.end = static_cast<std::size_t>(count);
     reader.at_end = count == 0;
+    // A byte-order mark that an editor saved before the first line is no
+    // part of it.
+    if (reader.first_block) {
+        reader.first_block = false;
+        constexpr std::string_view mark = "\xEF\xBB\xBF";
+        if (reader.end >= mark.size() && std::string_view(reader.block, mark.size()) == mark) {
+            reader.start = mark.size();
+        }
+    }
     return line_status::line;
 }
 
