@@ -315,7 +315,10 @@ read_as_other_layout(std::string_view line, dump_line *fields, std::uint8_t *byt
                                part(line, line.size() - no_data.size(), no_data.size()) == no_data);
     if (like_listing) {
         fields->layout = dump_layout::listing;
-        return dump_problem::no_layout;
+        // A bracketed type of another size than four is the type's fault.
+        const std::string_view type = fields->type;
+        const bool bracketed = type.size() >= 2 && type.front() == '[' && type.back() == ']';
+        return bracketed && type.size() != 6 ? dump_problem::bad_type : dump_problem::no_layout;
     }
     if (line.front() == '[') {
         fields->layout = dump_layout::arrow;
@@ -721,7 +724,10 @@ void put_dump_problem(const dump_key &key, dump_problem problem, const origin &f
                    stderr);
         return;
     case dump_problem::bad_type:
-        begin_quoted_message(from, fields.layout == dump_layout::fields
+        // A listing's type as its four characters, blanks and all; one of
+        // another size with its brackets.
+        begin_quoted_message(from, fields.layout == dump_layout::fields ||
+                                           (!fields.type.empty() && fields.type.back() == ']')
                                        ? fields.type
                                        : std::string_view(fields.type.data(), 4));
         std::fputs(fields.layout == dump_layout::fields
