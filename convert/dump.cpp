@@ -318,7 +318,9 @@ read_as_other_layout(std::string_view line, dump_line *fields, std::uint8_t *byt
         // A bracketed type of another size than four is the type's fault.
         const std::string_view type = fields->type;
         const bool bracketed = type.size() >= 2 && type.front() == '[' && type.back() == ']';
-        return bracketed && type.size() != 6 ? dump_problem::bad_type : dump_problem::no_layout;
+        return bracketed && type.size() != 6 && fields->key.size() == key_length
+                   ? dump_problem::bad_type
+                   : dump_problem::no_layout;
     }
     if (line.front() == '[') {
         fields->layout = dump_layout::arrow;
