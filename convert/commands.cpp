@@ -368,14 +368,16 @@ int run_read(int count, char **arguments) {
     const read_options &options = settings.dump;
     int status = put_format_start(settings.format) ? status_ok : status_write_failed;
     if (status == status_ok) {
-        status = with_key_printer(settings.format, [&options, &bad_line, &key](auto put_key) {
+        const key_format format = settings.format;
+        status = with_key_printer(format, [&options, &bad_line, &key, format](auto put_key) {
             return convert_lines(
-                [&options, &bad_line, &key, put_key](std::string_view line, const origin &from) {
+                [&options, &bad_line, &key, format, put_key](std::string_view line,
+                                                             const origin &from) {
                     const dump_problem problem = read_dump_key(options, line, from, &key);
                     if (problem == dump_problem::blank) {
                         return status_ok;
                     }
-                    if (problem != dump_problem::none) {
+                    if (problem != dump_problem::none || repeats_a_sample(format, key, from)) {
                         bad_line = true;
                         return options.keep_going ? status_ok : status_usage;
                     }
@@ -543,13 +545,12 @@ int run(int argc, char **argv) {
     if (status == status_help_shown) {
         status = status_ok;
     }
-    // Output lost to a full disk or a closed pipe must not pass as success.
+    // Output lost to a full disk or a closed pipe must not pass as success,
+    // nor as any other status: whatever else went wrong, output was lost.
     if (!flush(out)) {
         std::fprintf(stderr, "%s: cannot write to standard output: %s\n", program,
                      std::strerror(out.error));
-        if (status == status_ok) {
-            status = status_write_failed;
-        }
+        status = status_write_failed;
     }
     std::fflush(stderr);
     return status;

@@ -9,6 +9,7 @@
 
 #include "dump.h"
 #include "io.h"
+#include "key_hash.h"
 #include "key_output.h"
 #include "lines.h"
 #include "options.h"
@@ -62,6 +63,7 @@ struct diff_state {
     key_slot *slots;
     std::size_t slot_count; // a power of two, or 0
     std::size_t used_slots;
+    key_hash hash;
 };
 
 void release(diff_state &state) {
@@ -97,19 +99,10 @@ bool reserve(Item **items, std::size_t *capacity, std::size_t used, std::size_t 
     return true;
 }
 
-std::uint32_t key_name(std::string_view key) {
-    std::uint32_t name = 0;
-    std::memcpy(&name, key.data(), sizeof name);
-    return name;
-}
-
 // The slot of `name`: its own, or the empty one where it would go.
 key_slot *find_slot(const diff_state &state, std::uint32_t name) {
     const std::size_t mask = state.slot_count - 1;
-    // Fibonacci hashing: keys differ in a character or two, which the
-    // multiplication spreads over the high bits.
-    std::size_t at =
-        static_cast<std::size_t>((name * std::uint64_t{0x9E3779B97F4A7C15}) >> 32) & mask;
+    std::size_t at = slot_of_key(state.hash, name, state.slot_count);
     for (;;) {
         key_slot &slot = state.slots[at];
         if ((slot.old_index == 0 && slot.new_line == 0) || slot.name == name) {
@@ -211,7 +204,8 @@ std::string_view type_name(const dump_key &key) {
 }
 
 // KEY  TYPE  OLD -> NEW, KEY  TYPE  + NEW or KEY  TYPE  - OLD, each value
-// as read shows it, and a changed type as OLD (OLDTYPE) -> NEW. The parts
+// as read shows it, and a changed type as OLD (OLDTYPE) -> NEW, or OLD (no
+// type) -> NEW for a blank one. The parts
 // after the type are a blank apart; an empty value leaves no blank behind.
 bool put_text_change(change kind, const dump_key *old, const dump_key *now) {
     static char old_text[key_text_capacity];
@@ -224,7 +218,10 @@ bool put_text_change(change kind, const dump_key *old, const dump_key *now) {
     switch (kind) {
     case change::changed:
         parts[0] = old_value;
-        if (old->fields.type != now->fields.type) {
+        if (old->fields.type != now->fields.type && type_name(*old).empty()) {
+            // A listing's blank type, which () would not show.
+            parts[1] = "(no type)";
+        } else if (old->fields.type != now->fields.type) {
             const std::string_view name = type_name(*old);
             old_type[0] = '(';
             std::memcpy(old_type + 1, name.data(), name.size());
@@ -405,6 +402,7 @@ constexpr option<diff_run> diff_options[] = {
 int run_diff(int count, char **arguments) {
     static diff_run run;
     run = diff_run{};
+    run.state.hash = random_key_hash();
     operands<diff_run> rest{};
     const int read =
         read_command_line<diff_run>("diff", diff_options, run, count, arguments, &rest);

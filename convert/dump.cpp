@@ -227,23 +227,26 @@ dump_problem listing_bytes(const char *start, const char *open, const char *end,
 }
 
 // KEY  [TYPE]  [VALUE ](bytes HH HH ...) or KEY  [TYPE]  no data: the key
-// and type are where a listing puts them (the caller checked the brackets),
-// and the value is what the tool made of the bytes, which is not read.
-[[gnu::always_inline]] inline dump_problem split_listing(std::string_view line, dump_line *fields,
-                                                         std::uint8_t *bytes, std::size_t *count) {
+// first, the type's '[' at `open` (6 as a listing puts it; the caller
+// checked the brackets), and the value is what the tool made of the bytes,
+// which is not read.
+[[gnu::always_inline]] inline dump_problem split_listing(std::string_view line, std::size_t open,
+                                                         dump_line *fields, std::uint8_t *bytes,
+                                                         std::size_t *count) {
     fields->layout = dump_layout::listing;
     const char *const text = line.data();
     const char *const end = text + line.size();
+    const char *const type = text + open + 1;
     fields->key = std::string_view(text, key_length);
     std::size_t type_length = 4;
-    while (type_length > 0 && text[7 + type_length - 1] == ' ') {
+    while (type_length > 0 && type[type_length - 1] == ' ') {
         --type_length;
     }
-    fields->type = std::string_view(text + 7, type_length);
-    if (line.size() < 13 || !is_blank(line[12])) {
+    fields->type = std::string_view(type, type_length);
+    if (line.size() < open + 7 || !is_blank(line[open + 6])) {
         return dump_problem::no_layout;
     }
-    const char *at = text + 13;
+    const char *at = type + 6;
     while (is_blank(*at)) { // the line ends in a character that is no blank
         ++at;
     }
@@ -252,7 +255,7 @@ dump_problem listing_bytes(const char *start, const char *open, const char *end,
     if (!usual_key && !is_padded_key(fields->key)) {
         return dump_problem::bad_key;
     }
-    if (!is_bracketed_type(std::string_view(text + 7, 4))) {
+    if (!is_bracketed_type(std::string_view(type, 4))) {
         return dump_problem::bad_type;
     }
     if (std::string_view(at, static_cast<std::size_t>(end - at)) == "no data") {
@@ -277,6 +280,53 @@ dump_problem listing_bytes(const char *start, const char *open, const char *end,
         --last;
     }
     return last == first ? problem : listing_bytes(at, last, end, fields, bytes, count);
+}
+
+// A line that the first layout refused, read again as a listing whose
+// blanks between its fields were changed on the way, as a web page shows
+// it (runs of blanks made one, or tabs): any run of blanks or tabs after
+// the key (none where the key ends in a blank), the type in brackets, and
+// any run before the rest. A line that is almost a listing or an arrow
+// line, but not quite, is not one of that layout rather than a line of
+// the first layout with a bad field. `problem` is the first layout's.
+[[gnu::noinline, gnu::cold]] dump_problem
+read_as_other_layout(std::string_view line, dump_line *fields, std::uint8_t *bytes,
+                     std::size_t *count, dump_problem problem) {
+    if (line.size() > key_length) {
+        std::size_t open = key_length;
+        while (open < line.size() && is_blank(line[open])) {
+            ++open;
+        }
+        const bool parted = open > key_length || line[key_length - 1] == ' ';
+        if (parted && open + 5 < line.size() && line[open] == '[' && line[open + 5] == ']') {
+            const dump_line first = *fields;
+            fields->bytes = {};
+            const dump_problem listed = split_listing(line, open, fields, bytes, count);
+            if (listed != dump_problem::no_layout) {
+                return listed;
+            }
+            *fields = first;
+        }
+    }
+    constexpr std::string_view no_data = "no data";
+    const bool like_listing = (!fields->type.empty() && fields->type.front() == '[') ||
+                              line.find("(bytes") != std::string_view::npos ||
+                              (line.size() > no_data.size() &&
+                               part(line, line.size() - no_data.size(), no_data.size()) == no_data);
+    if (like_listing) {
+        fields->layout = dump_layout::listing;
+        // A bracketed type of another size than four is the type's fault.
+        const std::string_view type = fields->type;
+        const bool bracketed = type.size() >= 2 && type.front() == '[' && type.back() == ']';
+        return bracketed && type.size() != 6 && fields->key.size() == key_length
+                   ? dump_problem::bad_type
+                   : dump_problem::no_layout;
+    }
+    if (line.front() == '[') {
+        fields->layout = dump_layout::arrow;
+        return dump_problem::no_layout;
+    }
+    return problem;
 }
 
 // The arrow layout's parts, read one by one from the front of `rest`.
@@ -583,9 +633,12 @@ namespace {
     if (line.size() > 11 && line[6] == '[' && line[11] == ']' && is_blank(line[4]) &&
         is_blank(line[5])) {
         fields->bytes = {};
-        return split_listing(line, fields, bytes, count);
+        return split_listing(line, 6, fields, bytes, count);
     }
-    return split_fields(line, fields, bytes, count);
+    const dump_problem problem = split_fields(line, fields, bytes, count);
+    return problem == dump_problem::none
+               ? problem
+               : read_as_other_layout(line, fields, bytes, count, problem);
 }
 
 } // namespace
@@ -673,7 +726,10 @@ void put_dump_problem(const dump_key &key, dump_problem problem, const origin &f
                    stderr);
         return;
     case dump_problem::bad_type:
-        begin_quoted_message(from, fields.layout == dump_layout::fields
+        // A listing's type as its four characters, blanks and all; one of
+        // another size with its brackets.
+        begin_quoted_message(from, fields.layout == dump_layout::fields ||
+                                           (!fields.type.empty() && fields.type.back() == ']')
                                        ? fields.type
                                        : std::string_view(fields.type.data(), 4));
         std::fputs(fields.layout == dump_layout::fields

@@ -17,11 +17,24 @@ namespace smc_convert {
 
 namespace {
 
+// Waits until `fd` is ready for `events`. A descriptor that is set not to
+// block (O_NONBLOCK, which a process that shares it may have set) refuses
+// a read or write for now with EAGAIN, which is no end of the run.
+void wait_for(int fd, short events) {
+    pollfd ready{fd, events, 0};
+    while (::poll(&ready, 1, -1) < 0 && errno == EINTR) {
+    }
+}
+
 bool write_all(output &out, const char *data, std::size_t size) {
     while (size > 0) {
         const ssize_t written = ::write(out.fd, data, size);
         if (written < 0) {
             if (errno == EINTR) {
+                continue;
+            }
+            if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                wait_for(out.fd, POLLOUT);
                 continue;
             }
             out.error = errno;
@@ -79,6 +92,7 @@ void start_reading(line_reader &reader, int fd) {
     reader.content = 0;
     reader.line_bytes = 0;
     reader.in_line = false;
+    reader.first_block = true;
     // A regular file or a block device always has its next bytes ready,
     // or its end; a pipe, a terminal or a socket may make a read wait.
     struct stat status {};
@@ -150,15 +164,32 @@ line_status read_block(line_reader &reader, output &out) {
         std::fflush(stderr);
     }
     ssize_t count = 0;
-    do {
+    for (;;) {
         count = ::read(reader.fd, reader.block, sizeof reader.block);
-    } while (count < 0 && errno == EINTR);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            wait_for(reader.fd, POLLIN);
+            continue;
+        }
+        break;
+    }
     if (count < 0) {
         reader.error = errno;
         return line_status::read_error;
     }
     reader.end = static_cast<std::size_t>(count);
     reader.at_end = count == 0;
+    // A byte-order mark that an editor saved before the first line is no
+    // part of it.
+    if (reader.first_block) {
+        reader.first_block = false;
+        constexpr std::string_view mark = "\xEF\xBB\xBF";
+        if (reader.end >= mark.size() && std::string_view(reader.block, mark.size()) == mark) {
+            reader.start = mark.size();
+        }
+    }
     return line_status::line;
 }
 

@@ -76,6 +76,7 @@ struct line_reader {
     std::size_t content;    // of that part up to its last character other than a blank
     std::size_t line_bytes; // of this line so far, blanks and all
     bool in_line;           // the end of a line refused as too long is yet to be read
+    bool first_block;       // nothing read yet: a UTF-8 byte-order mark may begin the input
     char kept[line_capacity];
     char block[1 << 16];
 };

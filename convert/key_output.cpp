@@ -5,11 +5,14 @@
 
 #include "dump.h"
 #include "io.h"
+#include "key_hash.h"
 #include "program.h"
 #include "text.h"
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
@@ -169,31 +172,45 @@ std::string_view c_string(const std::uint8_t *bytes, std::size_t count) {
 std::string_view c_string(const dump_key &key) { return c_string(key.bytes, key.count); }
 
 // A CSV field (RFC 4180): as it is, or between quotes, each quote doubled,
-// when it holds a comma, a quote, CR or LF. At most 2 x size + 2
-// characters.
-constexpr std::size_t csv_field_capacity(std::size_t size) { return 2 * size + 2; }
+// when it holds a comma, a quote, CR or LF. Text that a spreadsheet would
+// take for a formula, one that starts with =, +, -, @, a tab or CR, gets a
+// ' before it, which the spreadsheet shows as text (a dump is anyone's, and
+// its keys and texts with it). At most 2 x size + 3 characters.
+constexpr std::size_t csv_field_capacity(std::size_t size) { return 2 * size + 3; }
 constexpr byte_set csv_plain =
     bytes_where([](unsigned char c) { return c != ',' && c != '"' && c != '\r' && c != '\n'; });
 
+constexpr bool starts_formula(char c) {
+    return c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r';
+}
+
+// `prefix` and `text` as one field, between quotes where it needs them.
+char *append_csv_text(char *to, std::string_view prefix, std::string_view text) {
+    unsigned plain = 1;
+    for (const char c : text) {
+        plain &= csv_plain[static_cast<unsigned char>(c)];
+    }
+    if (plain != 0) {
+        return append(append(to, prefix), text);
+    }
+    *to++ = '"';
+    to = append(to, prefix);
+    for (const char c : text) {
+        if (c == '"') {
+            *to++ = '"';
+        }
+        *to++ = c;
+    }
+    *to++ = '"';
+    return to;
+}
+
 char *append_csv_field(char *at, std::string_view text) {
-    return append_escaped<csv_plain>(at, text, [](char *to, std::string_view all) {
-        unsigned plain = 1;
-        for (const char c : all) {
-            plain &= csv_plain[static_cast<unsigned char>(c)];
-        }
-        if (plain != 0) {
-            return append(to, all);
-        }
-        *to++ = '"';
-        for (const char c : all) {
-            if (c == '"') {
-                *to++ = '"';
-            }
-            *to++ = c;
-        }
-        *to++ = '"';
-        return to;
-    });
+    if (!text.empty() && starts_formula(text[0])) {
+        return append_csv_text(at, "'", text);
+    }
+    return append_escaped<csv_plain>(
+        at, text, [](char *to, std::string_view all) { return append_csv_text(to, "", all); });
 }
 
 // A label value of the Prometheus text format: a backslash, a quote and a
@@ -360,6 +377,84 @@ bool put_prometheus_key(const dump_key &key) {
         *at++ = '\n';
         return at;
     });
+}
+
+namespace {
+
+// The keys written as Prometheus samples so far, each with its line: an
+// open-addressing table, at most half full, grown as the dump is read.
+struct sample_slot {
+    std::uint32_t name;
+    long line; // 0: an empty slot
+};
+
+struct sample_table {
+    sample_slot *slots;
+    std::size_t slot_count; // a power of two, or 0
+    std::size_t used;
+    key_hash hash;
+};
+sample_table samples{};
+
+sample_slot *find_sample(const sample_table &table, std::uint32_t name) {
+    const std::size_t mask = table.slot_count - 1;
+    std::size_t at = slot_of_key(table.hash, name, table.slot_count);
+    while (table.slots[at].line != 0 && table.slots[at].name != name) {
+        at = (at + 1) & mask;
+    }
+    return &table.slots[at];
+}
+
+bool grow_samples() {
+    const std::size_t grown_count = samples.slot_count == 0 ? 1024 : 2 * samples.slot_count;
+    auto *const grown = static_cast<sample_slot *>(std::calloc(grown_count, sizeof(sample_slot)));
+    if (grown == nullptr) {
+        return false;
+    }
+    sample_table resized = samples;
+    if (samples.slot_count == 0) {
+        resized.hash = random_key_hash();
+    }
+    resized.slots = grown;
+    resized.slot_count = grown_count;
+    for (std::size_t i = 0; i < samples.slot_count; ++i) {
+        if (samples.slots[i].line != 0) {
+            *find_sample(resized, samples.slots[i].name) = samples.slots[i];
+        }
+    }
+    std::free(samples.slots);
+    samples = resized;
+    return true;
+}
+
+} // namespace
+
+bool repeats_a_prometheus_sample(const dump_key &key, const origin &from) {
+    if (key.kind != key_kind::number) {
+        return false;
+    }
+    if (2 * (samples.used + 1) > samples.slot_count && !grow_samples()) {
+        begin_quoted_message(from, key.fields.key);
+        std::fputs("out of memory for the keys of the dump\n", stderr);
+        return true;
+    }
+    sample_slot *const slot = find_sample(samples, key_name(key.fields.key));
+    if (slot->line != 0) {
+        begin_quoted_message(from, key.fields.key);
+        std::fprintf(stderr,
+                     "the key is on line %ld too: the Prometheus format takes one sample of a "
+                     "series\n",
+                     slot->line);
+        return true;
+    }
+    *slot = sample_slot{key_name(key.fields.key), from.line};
+    ++samples.used;
+    return false;
+}
+
+void forget_samples() {
+    std::free(samples.slots);
+    samples = sample_table{};
 }
 
 bool put_format_start(key_format format) {

@@ -27,6 +27,17 @@ enum class key_format { text, json, csv, prometheus };
 // The format a name given to --format names; false for none.
 bool parse_key_format(std::string_view name, key_format *format);
 
+// Whether `key`, read from the line at `from`, repeats a key that `format`
+// already wrote a sample of: the Prometheus text format takes one sample
+// of a series, so there a repeated key is a bad line, with a message that
+// names both lines (and so is a key that there is no memory to check).
+// Keys are remembered until forget_samples.
+bool repeats_a_prometheus_sample(const dump_key &key, const origin &from);
+inline bool repeats_a_sample(key_format format, const dump_key &key, const origin &from) {
+    return format == key_format::prometheus && repeats_a_prometheus_sample(key, from);
+}
+void forget_samples();
+
 // What comes before the first key: CSV's header row, the Prometheus
 // metric's HELP and TYPE lines, nothing for text and JSON. False once a
 // write has failed.
@@ -93,8 +104,11 @@ template <typename User> auto with_key_printer(key_format format, User use) {
         return use([](const dump_key &key) { return put_json_key(key); });
     case key_format::csv:
         return use([](const dump_key &key) { return put_csv_key(key); });
-    case key_format::prometheus:
-        return use([](const dump_key &key) { return put_prometheus_key(key); });
+    case key_format::prometheus: {
+        const auto result = use([](const dump_key &key) { return put_prometheus_key(key); });
+        forget_samples();
+        return result;
+    }
     case key_format::text:
         break;
     }

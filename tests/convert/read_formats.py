@@ -12,6 +12,11 @@ CHECK is one of:
               (and --json) by its json module
   output      --output FILE: replaced whole after a run that succeeds, left
               as it was after one that fails, never a temporary file behind
+  nonblocking standard input and output set not to block (O_NONBLOCK), a
+              slow writer and a slow reader: every line read and written
+  signals     --output FILE ended by a signal, with a file without a name
+              and (under strace, which refuses those) a hidden one: FILE
+              left as it was, nothing beside it
 
 Every value expected is computed here from the bytes, not taken from the
 program, and each format's values must also have the text output's digits.
@@ -23,6 +28,7 @@ import json
 import math
 import os
 import resource
+import shutil
 import signal
 import stat
 import struct
@@ -186,6 +192,33 @@ def folder_entries(folder):
     return sorted(os.listdir(folder))
 
 
+def writer_in(folder):
+    """The process that has a file open in `folder` (named or not), or None."""
+    for pid in os.listdir("/proc"):
+        if not pid.isdigit():
+            continue
+        try:
+            for fd in os.listdir("/proc/%s/fd" % pid):
+                link = os.readlink("/proc/%s/fd/%s" % (pid, fd))
+                if os.path.dirname(link) == folder and not link.endswith("/"):
+                    return int(pid)
+        except OSError:
+            continue
+    return None
+
+
+def wait_for_writer(folder):
+    """The process writing the new file in `folder`, once it has opened it."""
+    deadline = time.monotonic() + 60
+    while time.monotonic() < deadline:
+        pid = writer_in(folder)
+        if pid is not None:
+            return pid
+        time.sleep(0.05)
+    fail("no process came to write a file in %s" % folder)
+    return None
+
+
 def check_output(command, input_dir):
     mixed = os.path.join(input_dir, "dump_mixed.txt")
     bad = os.path.join(input_dir, "dump_bad_lines.txt")
@@ -254,11 +287,7 @@ def check_output(command, input_dir):
                                    stdin=subprocess.PIPE, stderr=subprocess.PIPE)
         process.stdin.write(b"TC0P sp78 3a 80\n")
         process.stdin.flush()
-        deadline = time.monotonic() + 60
-        while len(folder_entries(folder)) < 2 and time.monotonic() < deadline:
-            time.sleep(0.05)
-        if len(folder_entries(folder)) < 2:
-            fail("no new file appeared beside the output")
+        wait_for_writer(folder)
         process.terminate()
         process.wait(timeout=60)
         process.stdin.close()
@@ -304,6 +333,63 @@ def check_output(command, input_dir):
                 fail("--output of a file of another user: status %d, errors %r, owner %d:%d, "
                      "mode %o" % (status, errors, kept.st_uid, kept.st_gid, kept.st_mode))
             os.remove(owned)
+
+        # Never the set-user-ID, set-group-ID or sticky bits; and in a
+        # folder that others can write, another user's file is refused
+        # (status 3, FILE left as it was), the run's own replaced.
+        if os.geteuid() == 0:
+            shared = os.path.join(folder, "shared")
+            os.mkdir(shared)
+            os.chmod(shared, 0o1777)
+            cases = [  # folder, FILE's owner, its mode, status, owner and mode after
+                (folder, 65534, 0o6777, 0, 65534, 0o777),
+                (folder, 0, 0o4755, 0, 0, 0o755),
+                (shared, 0, 0o4755, 0, 0, 0o755),
+                (shared, 0, 0o1640, 0, 0, 0o640),
+                (shared, 65534, 0o6777, 3, 65534, 0o6777),
+                (shared, 65534, 0o644, 3, 65534, 0o644),
+            ]
+            for where, owner, mode, wanted, wanted_owner, wanted_mode in cases:
+                path = os.path.join(where, "set_id.prom")
+                with open(path, "w") as old:
+                    old.write("old\n")
+                os.chown(path, owner, owner)
+                os.chmod(path, mode)
+                status, out, errors = run(command, ["read", "--output", path], mixed)
+                after = os.stat(path)
+                with open(path, "rb") as kept:
+                    contents = kept.read()
+                failed = status != wanted or out \
+                    or (after.st_uid, stat.S_IMODE(after.st_mode)) != (wanted_owner, wanted_mode)
+                if wanted == 0:
+                    failed = failed or errors or contents == b"old\n"
+                else:
+                    message = "cannot replace '%s': it belongs to another user" % path
+                    failed = failed or message.encode() not in errors or contents != b"old\n"
+                if failed:
+                    fail("--output of a file of %d, mode %o, in a folder of mode %o: status %d, "
+                         "errors %r, now owner %d and mode %o"
+                         % (owner, mode, stat.S_IMODE(os.stat(where).st_mode), status, errors,
+                            after.st_uid, after.st_mode))
+                os.remove(path)
+                if os.listdir(shared):
+                    fail("files left in the shared folder: %r" % os.listdir(shared))
+            os.rmdir(shared)
+
+        # A FILE whose name takes NAME_MAX's 255 bytes (in letters, and in
+        # characters of two bytes) is written; '-' is standard output.
+        for name in ("n" * 255, "n" + "\u00e9" * 127):
+            path = os.path.join(folder, name)
+            status, out, errors = run(command, ["read", "--output", path], mixed)
+            if status != 0 or out or errors or not os.path.exists(path):
+                fail("--output of a name of %d bytes: status %d, errors %r"
+                     % (len(name.encode()), status, errors))
+            os.remove(path)
+        _, expected_text, _ = run(command, ["read"], mixed)
+        status, out, errors = run(command, ["read", "--output", "-"], mixed, cwd=folder)
+        if status != 0 or out != expected_text or errors or os.path.exists(
+                os.path.join(folder, "-")):
+            fail("--output -: status %d, output %r, errors %r" % (status, out[:80], errors))
 
         # A new file gets the permissions the umask leaves; relative to the
         # working folder too.
@@ -369,10 +455,140 @@ def check_output(command, input_dir):
             fail("--output of a pipe left %r" % entries)
 
 
+def refusing_unnamed_files(command):
+    """`command` under strace, which makes its open of a file without a name
+    (O_TMPFILE) fail as a file system without them does; None without
+    strace."""
+    strace = shutil.which("strace")
+    if strace is None:
+        return None
+    with tempfile.TemporaryDirectory() as folder:
+        log = os.path.join(folder, "log")
+        target = os.path.join(folder, "smc.txt")
+        subprocess.run([strace, "-f", "-o", log, "-e", "trace=openat"] + command
+                       + ["read", "--output", target], input=b"", capture_output=True,
+                       timeout=120)
+        with open(log) as calls:
+            opens = [line for line in calls if "openat(" in line]
+    unnamed = [i for i, line in enumerate(opens) if "O_TMPFILE" in line]
+    if not unnamed:
+        fail("no open of a file without a name: %r" % opens)
+    return [strace, "-f", "-o", "/dev/null", "-e", "trace=openat",
+            "-e", "inject=openat:error=EOPNOTSUPP:when=%d" % (unnamed[0] + 1)] + command
+
+
+def check_signals(command, _input_dir):
+    if not os.path.isdir("/proc/self/fd"):
+        print("skipped: no /proc to find the process that writes the file")
+        return
+    ways = [("a file without a name", command, True)]
+    refusing = refusing_unnamed_files(command)
+    if refusing is not None:
+        ways.append(("a hidden file, O_TMPFILE refused", refusing, False))
+    # SIGPIPE: from messages, more than fill its buffer, written to a
+    # standard error that no one reads.
+    endings = [signal.SIGTERM, signal.SIGHUP, signal.SIGINT, signal.SIGQUIT, signal.SIGUSR1,
+               signal.SIGALRM, signal.SIGRTMIN + 2, signal.SIGKILL, signal.SIGPIPE]
+
+    def no_core():
+        resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
+
+    for way, run_it, unnamed in ways:
+        for ending in endings:
+            if ending == signal.SIGKILL and not unnamed:
+                continue  # no program can catch it: the hidden file stays
+            with tempfile.TemporaryDirectory() as folder:
+                target = os.path.join(folder, "smc.prom")
+                with open(target, "w") as old:
+                    old.write("old\n")
+                process = subprocess.Popen(
+                    run_it + ["read", "--keep-going", "--output", target],
+                    stdin=subprocess.PIPE, stderr=subprocess.PIPE, preexec_fn=no_core)
+                process.stdin.write(b"TC0P sp78 3a 80\n")
+                process.stdin.flush()
+                pid = wait_for_writer(folder)
+                if ending == signal.SIGPIPE:
+                    process.stderr.close()
+                    try:
+                        process.stdin.write(b"not a key\n" * 3000)
+                        process.stdin.flush()
+                    except BrokenPipeError:
+                        pass
+                else:
+                    os.kill(pid, ending)
+                try:
+                    process.stdin.close()
+                except BrokenPipeError:
+                    pass
+                process.wait(timeout=60)
+                if not process.stderr.closed:
+                    process.stderr.close()
+                with open(target) as kept:
+                    contents = kept.read()
+                if run_it is command and process.returncode != -ending:
+                    fail("%s, %s: ended with %d" % (way, ending.name if hasattr(ending, "name")
+                                                    else ending, process.returncode))
+                if contents != "old\n" or folder_entries(folder) != ["smc.prom"]:
+                    fail("%s, signal %d: file %r, beside it %r"
+                         % (way, ending, contents, folder_entries(folder)))
+    if refusing is None:
+        print("skipped: strace not found (Debian: apt-get install strace), so only files "
+              "without a name were checked")
+
+
+def check_nonblocking(command, _input_dir):
+    # Standard input set not to block (O_NONBLOCK), its lines written a
+    # while apart: each read that finds nothing yet waits for more.
+    reading, writing = os.pipe()
+    os.set_blocking(reading, False)
+    process = subprocess.Popen(command + ["read"], stdin=reading, stdout=subprocess.PIPE,
+                               stderr=subprocess.PIPE)
+    os.close(reading)
+    try:
+        for _ in range(5):
+            os.write(writing, b"TC0P sp78 3a 80\n")
+            time.sleep(0.1)
+    except BrokenPipeError:
+        pass  # it ended early, which the check below reports
+    os.close(writing)
+    out, errors = process.communicate(timeout=120)
+    if process.returncode != 0 or out != b"TC0P  sp78  58.5\n" * 5 or errors:
+        fail("standard input without blocking: status %d, output %r, errors %r"
+             % (process.returncode, out[:80], errors))
+    # Standard output set not to block, read slowly: each write that finds
+    # the pipe full waits for room.
+    with tempfile.TemporaryDirectory() as folder:
+        dump = os.path.join(folder, "dump.txt")
+        lines = 200000
+        with open(dump, "w") as source:
+            source.write("TC0P sp78 3a 80\n" * lines)
+        reading, writing = os.pipe()
+        os.set_blocking(writing, False)
+        with open(dump, "rb") as source:
+            process = subprocess.Popen(command + ["read"], stdin=source, stdout=writing,
+                                       stderr=subprocess.PIPE)
+        os.close(writing)
+        time.sleep(0.5)
+        received = []
+        while True:
+            block = os.read(reading, 4096)
+            if not block:
+                break
+            received.append(block)
+        os.close(reading)
+        errors = process.stderr.read()
+        process.wait(timeout=120)
+        out = b"".join(received)
+        if process.returncode != 0 or out.count(b"\n") != lines or errors:
+            fail("standard output without blocking: status %d, %d lines of %d, errors %r"
+                 % (process.returncode, out.count(b"\n"), lines, errors[:200]))
+
+
 def main():
-    checks = {"prometheus": check_prometheus, "tables": check_tables, "output": check_output}
+    checks = {"prometheus": check_prometheus, "tables": check_tables, "output": check_output,
+              "signals": check_signals, "nonblocking": check_nonblocking}
     if len(sys.argv) < 4 or sys.argv[1] not in checks:
-        fail("usage: read_formats.py prometheus|tables|output INPUT_DIR PROGRAM [LAUNCHER...]")
+        fail("usage: read_formats.py prometheus|tables|output|signals|nonblocking INPUT_DIR PROGRAM [LAUNCHER...]")
     checks[sys.argv[1]](sys.argv[4:] + [os.path.abspath(sys.argv[3])], sys.argv[2])
 
 

@@ -11,6 +11,9 @@
 # seven or eight significant digits.
 # dump: dump lines, 60% flt and the rest sp78, fpe2, ui8, ui16, ui32,
 # si16, flag and ioft, with random bytes.
+# dump_distinct: dump with a key of its own on every line, as a dump
+# taken of a machine has them: two characters for the block, two for the
+# line, each a digit of base 32.
 # dump_listing: the same keys as dump, as key-listing tools print them:
 # "  KEY  [TYPE]  (bytes HH HH ...)", the flt lines with a value before
 # the bytes as those tools print one.
@@ -35,6 +38,16 @@ macro(budget_flt_bits out)
        OUTPUT_FORMAT HEXADECIMAL)
   string(SUBSTRING "${bits}" 2 -1 ${out})
   string(TOUPPER "${${out}}" ${out})
+endmacro()
+
+# `number` (below 1024) as two digits of base 32, in `out`.
+macro(budget_base32_pair number out)
+  set(base32_digits 0123456789ABCDEFGHIJKLMNOPQRSTUV)
+  math(EXPR base32_high "${number} / 32")
+  math(EXPR base32_low "${number} % 32")
+  string(SUBSTRING ${base32_digits} ${base32_high} 1 base32_h)
+  string(SUBSTRING ${base32_digits} ${base32_low} 1 base32_l)
+  set(${out} "${base32_h}${base32_l}")
 endmacro()
 
 # `count` random bytes as uppercase pairs separated by blanks, in `out`.
@@ -115,6 +128,11 @@ function(write_budget_lines kind count file)
         set(key "F${key_digit}Ac")
         set(value "")
       endif()
+      if(kind STREQUAL "dump_distinct")
+        math(EXPR index "${line} - 1")
+        budget_base32_pair(${index} pair)
+        set(key "@@${pair}")
+      endif()
       if(kind STREQUAL "dump_listing")
         set(text "  ${key}  [${type}]  ${value}(bytes ${bytes})")
       else()
@@ -158,6 +176,16 @@ function(write_budget_lines kind count file)
     endif()
     string(APPEND block "${text}\n")
   endforeach()
-  string(REPEAT "${block}" ${repeats} lines)
+  if(kind STREQUAL "dump_distinct")
+    set(lines "")
+    math(EXPR last_block "${repeats} - 1")
+    foreach(number RANGE ${last_block})
+      budget_base32_pair(${number} pair)
+      string(REPLACE "@@" "${pair}" numbered "${block}")
+      string(APPEND lines "${numbered}")
+    endforeach()
+  else()
+    string(REPEAT "${block}" ${repeats} lines)
+  endif()
   file(WRITE "${file}" "${lines}")
 endfunction()

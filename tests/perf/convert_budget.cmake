@@ -50,7 +50,12 @@ if(OPERATION STREQUAL "read")
   elseif(FORMAT STREQUAL "prometheus")
     set(header_lines 2)
   endif()
-  write_budget_lines(dump ${LINES} "${input}")
+  if(FORMAT STREQUAL "prometheus")
+    # One sample of a series: a repeated key is a bad line there.
+    write_budget_lines(dump_distinct ${LINES} "${input}")
+  else()
+    write_budget_lines(dump ${LINES} "${input}")
+  endif()
 elseif(OPERATION STREQUAL "read_listing")
   # The same dump in the layout key-listing tools print, against it in the
   # first layout: at most RATIO percent of its instructions a line.

@@ -1,0 +1,56 @@
+/* SPDX-License-Identifier: MIT */
+// Where a table of keys puts a key: a hash of its four characters that
+// input cannot aim at. Dumps come from anyone, and keys that a fixed hash
+// puts into one run of slots are easy to list, which would make every
+// lookup walk that run; so each run draws the hash's multiplier and addend
+// at random (multiply-add-shift), which spreads any set of keys chosen
+// without knowing them.
+
+#ifndef SMC_CONVERT_KEY_HASH_H
+#define SMC_CONVERT_KEY_HASH_H
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <ctime>
+#include <string_view>
+
+#include <sys/random.h>
+#include <unistd.h>
+
+namespace smc_convert {
+
+struct key_hash {
+    std::uint64_t multiplier; // odd
+    std::uint64_t addend;
+};
+
+// A hash drawn from the system's random source; where it has none, from
+// what differs from run to run.
+inline key_hash random_key_hash() {
+    std::uint64_t seed[2] = {};
+    if (::getentropy(seed, sizeof seed) != 0) {
+        seed[0] = static_cast<std::uint64_t>(std::time(nullptr)) * 0x9E3779B97F4A7C15U;
+        seed[1] = reinterpret_cast<std::uintptr_t>(&seed) ^ static_cast<std::uint64_t>(::getpid());
+    }
+    return {seed[0] | 1, seed[1]};
+}
+
+// A key's four characters as one number.
+inline std::uint32_t key_name(std::string_view key) {
+    std::uint32_t name = 0;
+    std::memcpy(&name, key.data(), sizeof name);
+    return name;
+}
+
+// The slot of `name` in a table of `slot_count` slots, a power of two of
+// at least 2.
+inline std::size_t slot_of_key(const key_hash &hash, std::uint32_t name, std::size_t slot_count) {
+    const int table_bits = std::countr_zero(slot_count);
+    return static_cast<std::size_t>((name * hash.multiplier + hash.addend) >> (64 - table_bits));
+}
+
+} // namespace smc_convert
+
+#endif // SMC_CONVERT_KEY_HASH_H
