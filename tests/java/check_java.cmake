@@ -9,7 +9,7 @@
 #   cmake -DMODE=package|consumer -DMAVEN=<mvn> -DJAVA=<java> -DJAVAC=<javac> -DPOM=<pom.xml>
 #         -DSETTINGS=<settings.xml> -DNATIVE_DIR=<dir> -DFIXTURE=<file> -DREFERENCE=<program>
 #         -DWORK_DIR=<dir>
-#         [-DCONSUMER=<dir>] -P check_java.cmake
+#         [-DCONSUMER=<dir> -DGOLDEN=<what its program prints>] -P check_java.cmake
 # Prints "skipped: " and passes where a tool or a Debian package is missing.
 
 set(debian_repo /usr/share/maven-repo)
@@ -91,7 +91,7 @@ elseif(MODE STREQUAL "consumer")
   if(NOT EXISTS "${jar}" OR NOT EXISTS "${jna}")
     message(FATAL_ERROR "no ${jar} or ${jna}: java_tests makes them")
   endif()
-  file(READ "${CONSUMER}/expected.txt" expected)
+  file(READ "${GOLDEN}" expected)
   set(source src/main/java/example/Monitor.java)
   # With javac, the jar and JNA alone, as a user who downloads the two.
   set(directory "${WORK_DIR}/consumer-javac")
