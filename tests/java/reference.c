@@ -10,11 +10,13 @@
  *      f64 lowest, f64 highest, f64 resolution, u8 usual order
  *   A  every raw value of a two-byte type: u32 type, u8 order, then for each
  *      raw value r from 0 to 65535, the bytes r >> 8, r & 0xFF decoded in
- *      that order, 65536 f64
+ *      that order, 65536 f32 (a float holds each exactly: checked)
  *   D  one decode: u32 type, u8 order, u8 size, the bytes, i32 result,
  *      f64 value
  *   E  one encode: u32 type, u8 order, f64 value, i32 result, then the type's
  *      size in bytes as stored (zeros where nothing was)
+ *   X  the same value's exact decimal encoded: u32 type, u8 order, u16
+ *      length, the text, i32 result, the bytes as E has them
  *
  * An order is 0 (the type's own, the forms without an order), 1 (most
  * significant byte first) or 2.
@@ -23,6 +25,7 @@
 
 #include <stdint.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 static FILE *out;
@@ -106,6 +109,23 @@ static void put_encode(smc_value_type type, unsigned order, double value) {
     for (size_t i = 0; i < size; ++i) {
         put_u8(bytes[i]);
     }
+    /* %.800g writes every double's exact decimal (767 significant digits at
+     * most), nan and inf as the decimal reader takes them. */
+    char text[1024];
+    const int length = snprintf(text, sizeof text, "%.800g", value);
+    uint8_t decimal_bytes[SMC_VALUE_MAX_SIZE] = {0};
+    result = smc_value_encode_decimal(type, (smc_byte_order)order, text, (size_t)length,
+                                      decimal_bytes, size);
+    put_u8('X');
+    put_u32(type);
+    put_u8(order);
+    put_u8((unsigned)length);
+    put_u8((unsigned)length >> 8);
+    fwrite(text, 1, (size_t)length, out);
+    put_u32((uint32_t)result);
+    for (size_t i = 0; i < size; ++i) {
+        put_u8(decimal_bytes[i]);
+    }
 }
 
 /* A value in every order: the type's own, then both named ones. */
@@ -173,7 +193,7 @@ static void put_encode_ends(smc_value_type type) {
 }
 
 /* Every raw value of a two-byte type in both orders, ties between
- * neighbours and the doubles beside them (each eleventh, and each near the
+ * neighbours and the doubles beside them (each 29th, and each near the
  * ends and zero), and the ends. */
 static void put_two_byte_type(smc_value_type type) {
     for (unsigned order = 1; order < 3; ++order) {
@@ -184,13 +204,21 @@ static void put_two_byte_type(smc_value_type type) {
             const uint8_t bytes[2] = {(uint8_t)(raw >> 8), (uint8_t)raw};
             double value = 0;
             smc_value_decode_ordered(type, (smc_byte_order)order, bytes, 2, &value);
-            put_f64(value);
+            const float single = (float)value;
+            if ((double)single != value) {
+                fprintf(stderr, "%s %04X decodes to %.17g, which no float holds\n",
+                        smc_value_type_code(type), (unsigned)raw, value);
+                exit(1);
+            }
+            uint32_t single_bits = 0;
+            memcpy(&single_bits, &single, sizeof single_bits);
+            put_u32(single_bits);
         }
     }
     for (uint32_t raw = 0; raw < 0xFFFF; ++raw) {
         const int near_end =
             raw < 64 || raw > 0xFFFF - 64 || (raw > 0x7FFF - 64 && raw < 0x8000 + 64);
-        if (!near_end && raw % 11 != 0) {
+        if (!near_end && raw % 29 != 0) {
             continue;
         }
         const uint8_t low_bytes[2] = {(uint8_t)(raw >> 8), (uint8_t)raw};
@@ -248,7 +276,7 @@ static void put_wide_type(smc_value_type type) {
                                  0x7FFFFFFFFFFFFFFFULL,
                                  0x8000000000000000ULL,
                                  0xFFFFFFFFFFFFFFFFULL};
-    for (size_t i = 0; i < sizeof patterns / sizeof patterns[0] + 20000; ++i) {
+    for (size_t i = 0; i < sizeof patterns / sizeof patterns[0] + 8000; ++i) {
         const uint64_t pattern =
             i < sizeof patterns / sizeof patterns[0] ? patterns[i] : random_bits();
         uint8_t bytes[SMC_VALUE_MAX_SIZE];

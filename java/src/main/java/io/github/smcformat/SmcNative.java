@@ -32,8 +32,6 @@ final class SmcNative {
 
     static native float smc_fpe2_to_rpm(short raw);
 
-    static native int smc_fixed_format_parse(byte[] code, int[] format);
-
     static native int smc_value_type_parse(byte[] code, int[] type);
 
     static native int smc_value_type_from_fourcc(int code, int[] type);
@@ -50,6 +48,10 @@ final class SmcNative {
 
     static native double smc_value_type_resolution(int type);
 
+    static native int smc_value_type_fraction_bits(int type);
+
+    static native int smc_value_type_is_fixed_point(int type);
+
     static native int smc_value_type_byte_order(int type);
 
     static native int smc_value_decode_ordered(
@@ -57,6 +59,9 @@ final class SmcNative {
 
     static native int smc_value_encode_ordered(
             int type, int order, double value, byte[] bytes, long size);
+
+    static native int smc_value_encode_decimal(
+            int type, int order, byte[] text, long length, byte[] bytes, long size);
 
     static native int smc_value_decode_many_float(
             int type, int order, byte[] bytes, long count, float[] values);

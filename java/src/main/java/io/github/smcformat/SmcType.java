@@ -121,6 +121,7 @@ public enum SmcType {
     private static final int ENCODE_ROUNDED = 1;
     private static final int ENCODE_CLAMPED = 2;
     private static final int ENCODE_NOT_A_NUMBER = 3;
+    private static final int ENCODE_BAD_TEXT = 7;
     /** The library's SMC_BYTE_ORDER_OF_TYPE: the type's own order. */
     private static final int ORDER_OF_TYPE = 0;
     /** No code is longer: a longer text is refused without a copy for the library. */
@@ -139,6 +140,7 @@ public enum SmcType {
     private final double lowest;
     private final double highest;
     private final double resolution;
+    private final int fractionBits;
     private final SmcByteOrder order;
 
     SmcType(String name) {
@@ -151,7 +153,7 @@ public enum SmcType {
         label = code.strip();
         size = (int) SmcNative.smc_value_type_size(id);
         signed = SmcNative.smc_value_type_is_signed(id) != 0;
-        fixedPoint = SmcNative.smc_fixed_format_parse(terminated(code), null) != 0;
+        fixedPoint = SmcNative.smc_value_type_is_fixed_point(id) != 0;
         fitsFloat = SmcNative.smc_value_decode_many_float(id, ORDER_OF_TYPE, (byte[]) null, 0, (float[]) null) != 0;
         double[] low = new double[1];
         double[] high = new double[1];
@@ -159,6 +161,7 @@ public enum SmcType {
         lowest = low[0];
         highest = high[0];
         resolution = SmcNative.smc_value_type_resolution(id);
+        fractionBits = SmcNative.smc_value_type_fraction_bits(id);
         order = SmcByteOrder.of(SmcNative.smc_value_type_byte_order(id));
     }
 
@@ -335,6 +338,18 @@ public enum SmcType {
     }
 
     /**
+     * Returns Y, the number of fraction bits, for a type whose values are an
+     * integer reading over 2<sup>Y</sup>: Y of {@code fpXY} and {@code spXY}, 16 for
+     * {@code ioft}, 0 for the integers and {@code flag}; 0 for {@code flt} too, whose
+     * values are no such reading.
+     *
+     * @return the number of fraction bits
+     */
+    public int fractionBits() {
+        return fractionBits;
+    }
+
+    /**
      * Returns the order in which the SMC delivers the bytes of this type:
      * {@link SmcByteOrder#LSB_FIRST} for {@code flt} and {@code ioft},
      * {@link SmcByteOrder#MSB_FIRST} for the others (one-byte types too).
@@ -397,7 +412,8 @@ public enum SmcType {
         if (badSize) {
             return new SmcFormatException(
                     SmcFormatException.Kind.BAD_SIZE,
-                    label + " takes " + size + " bytes, got " + got);
+                    label + " takes " + (size == 1 ? "1 byte" : size + " bytes") + ", got "
+                            + got);
         }
         return new IllegalStateException("the library refused a known type and order");
     }
@@ -458,11 +474,97 @@ public enum SmcType {
     private byte[] encode(double value, int order, boolean clamp) {
         byte[] bytes = new byte[size];
         int result = SmcNative.smc_value_encode_ordered(id, order, value, bytes, size);
-        return encoded(result, bytes, clamp, String.valueOf(value));
+        return encoded(result, bytes, clamp, String.valueOf(value), "encodeClamped");
+    }
+
+    /**
+     * Encodes a decimal number into bytes in the type's usual order: the
+     * value of the type nearest to the decimal's exact value, rounded once,
+     * ties to even. Where {@link #encode(double)} takes a double, which is
+     * already a rounding of a decimal, this takes the decimal itself, as a
+     * user or a file writes it, of any length: {@code "0.0000457763671875"}
+     * and {@code "0.000045776367187500000000000000000001"} are rounded as the
+     * values they are. The text is an optional sign and then digits with at
+     * most one point among them and an optional exponent ({@code "-12.5"},
+     * {@code "1e3"}, {@code ".5"}), or {@code nan}, {@code inf} or
+     * {@code infinity} in any case; nothing else, no blanks, whatever the
+     * locale. {@code flt} stores the infinities as themselves.
+     *
+     * @param text the decimal number
+     * @return {@link #size()} new bytes, as the SMC takes them
+     * @throws SmcFormatException of kind {@link SmcFormatException.Kind#NOT_A_DECIMAL} for a
+     *     text that is no decimal number, {@link SmcFormatException.Kind#OUT_OF_RANGE} when the
+     *     nearest value lies outside the type's range ({@link #encodeDecimalClamped(String)}
+     *     stores the nearest end instead), {@link SmcFormatException.Kind#NOT_A_NUMBER} for
+     *     {@code nan}
+     * @throws NullPointerException if {@code text} is null
+     */
+    public byte[] encodeDecimal(String text) {
+        return encodeDecimal(text, ORDER_OF_TYPE, false);
+    }
+
+    /**
+     * Encodes a decimal number into bytes in the order given, as
+     * {@link #encodeDecimal(String)} does.
+     *
+     * @param text the decimal number
+     * @param order the order of the bytes
+     * @return {@link #size()} new bytes
+     * @throws SmcFormatException as {@link #encodeDecimal(String)} does
+     * @throws NullPointerException if {@code text} or {@code order} is null
+     */
+    public byte[] encodeDecimal(String text, SmcByteOrder order) {
+        return encodeDecimal(text, Objects.requireNonNull(order, "order").code, false);
+    }
+
+    /**
+     * Encodes a decimal number as {@link #encodeDecimal(String)} does, but a
+     * value outside the range stores the nearest end of the range instead of
+     * being refused.
+     *
+     * @param text the decimal number
+     * @return {@link #size()} new bytes
+     * @throws SmcFormatException of kind {@link SmcFormatException.Kind#NOT_A_DECIMAL} for a
+     *     text that is no decimal number, {@link SmcFormatException.Kind#NOT_A_NUMBER} for
+     *     {@code nan}
+     * @throws NullPointerException if {@code text} is null
+     */
+    public byte[] encodeDecimalClamped(String text) {
+        return encodeDecimal(text, ORDER_OF_TYPE, true);
+    }
+
+    /**
+     * Encodes a decimal number in the order given as
+     * {@link #encodeDecimalClamped(String)} does.
+     *
+     * @param text the decimal number
+     * @param order the order of the bytes
+     * @return {@link #size()} new bytes
+     * @throws SmcFormatException as {@link #encodeDecimalClamped(String)} does
+     * @throws NullPointerException if {@code text} or {@code order} is null
+     */
+    public byte[] encodeDecimalClamped(String text, SmcByteOrder order) {
+        return encodeDecimal(text, Objects.requireNonNull(order, "order").code, true);
+    }
+
+    private byte[] encodeDecimal(String text, int order, boolean clamp) {
+        // A character beyond ASCII is no part of a decimal: its UTF-8 bytes
+        // are refused as any other text is.
+        byte[] characters = Objects.requireNonNull(text, "text").getBytes(StandardCharsets.UTF_8);
+        byte[] bytes = new byte[size];
+        int result =
+                SmcNative.smc_value_encode_decimal(
+                        id, order, characters, characters.length, bytes, size);
+        if (result == ENCODE_BAD_TEXT) {
+            throw new SmcFormatException(
+                    SmcFormatException.Kind.NOT_A_DECIMAL,
+                    "\"" + text + "\" is no decimal number");
+        }
+        return encoded(result, bytes, clamp, text, "encodeDecimalClamped");
     }
 
     /** The bytes of an encode's result, or the refusal it stands for. */
-    private byte[] encoded(int result, byte[] bytes, boolean clamp, String shown) {
+    private byte[] encoded(int result, byte[] bytes, boolean clamp, String shown, String clamping) {
         switch (result) {
             case ENCODE_EXACT:
             case ENCODE_ROUNDED:
@@ -474,7 +576,7 @@ public enum SmcType {
                 throw new SmcFormatException(
                         SmcFormatException.Kind.OUT_OF_RANGE,
                         shown + " is outside the range of " + label + ", " + lowest + " to "
-                                + highest + " (encodeClamped stores the nearest end)");
+                                + highest + " (" + clamping + " stores the nearest end)");
             case ENCODE_NOT_A_NUMBER:
                 throw new SmcFormatException(
                         SmcFormatException.Kind.NOT_A_NUMBER, "NaN has no " + label + " value");

@@ -98,8 +98,9 @@ final class Reference {
                     int id = in.getInt();
                     int order = in.get();
                     double[] values = new double[0x10000];
-                    in.asDoubleBuffer().get(values);
-                    in.position(in.position() + values.length * Double.BYTES);
+                    for (int raw = 0; raw < values.length; raw++) {
+                        values[raw] = in.getFloat();
+                    }
                     allValues.add(new AllValues(id, order, values));
                 }
                 case 'D' -> {

@@ -115,7 +115,8 @@ class ReferenceTest {
                                 what);
                 assertEquals(SmcFormatException.Kind.BAD_SIZE, e.kind(), what);
                 assertEquals(
-                        type.code().strip() + " takes " + type.size() + " bytes, got "
+                        type.code().strip() + " takes " + type.size()
+                                + (type.size() == 1 ? " byte" : " bytes") + ", got "
                                 + decode.bytes().length,
                         e.getMessage());
                 continue;
@@ -177,10 +178,21 @@ class ReferenceTest {
     }
 
     @Test
+    void everyValueEncodedAsItsExactDecimal() {
+        for (Reference.EncodeDecimal encode : reference.decimals) {
+            SmcType type = reference.typeOf(encode.id());
+            SmcByteOrder order = Reference.orderOf(encode.order());
+            String what = type + " " + order + " " + encode.text();
+            DecimalCasesTest.check(type, order, encode.text(), encode.result(), encode.bytes(), what);
+        }
+    }
+
+    @Test
     void theReferenceHasRefusalsOfEachKind() {
         assertEquals(66, reference.allValues.size(), "two orders of 33 two-byte types");
         assertTrue(reference.encodes.stream().anyMatch(e -> e.result() == ENCODE_CLAMPED));
         assertTrue(reference.encodes.stream().anyMatch(e -> e.result() == ENCODE_NOT_A_NUMBER));
         assertTrue(reference.decodes.stream().anyMatch(d -> d.result() == DECODE_BAD_SIZE));
+        assertEquals(reference.encodes.size(), reference.decimals.size(), "a decimal for each");
     }
 }

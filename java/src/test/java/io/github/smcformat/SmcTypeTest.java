@@ -87,6 +87,8 @@ class SmcTypeTest {
                 SmcFormatException.Kind.BAD_SIZE, "sp78 takes 2 bytes, got 1"},
             {(Executable) () -> SmcType.FLT.decode(new byte[9], SmcByteOrder.MSB_FIRST),
                 SmcFormatException.Kind.BAD_SIZE, "flt takes 4 bytes, got 9"},
+            {(Executable) () -> SmcType.FLAG.decode(new byte[2]),
+                SmcFormatException.Kind.BAD_SIZE, "flag takes 1 byte, got 2"},
             {(Executable) () -> SmcType.SP78.encode(200),
                 SmcFormatException.Kind.OUT_OF_RANGE,
                 "200.0 is outside the range of sp78, -128.0 to 127.99609375 (encodeClamped"
