@@ -4,12 +4,14 @@
 # tests against FIXTURE, which the program REFERENCE writes first, and an install into WORK_DIR's own local
 # repository), or builds and runs a program outside the checkout against
 # what that made (MODE consumer): with javac and the jar and JNA alone, and
-# as a Maven project that names the library's coordinates alone.
+# as a Maven project that names the library's coordinates alone; or runs the
+# benchmark BENCH against its C side BENCH_C once, briefly (MODE bench).
 #
 #   cmake -DMODE=package|consumer -DMAVEN=<mvn> -DJAVA=<java> -DJAVAC=<javac> -DPOM=<pom.xml>
 #         -DSETTINGS=<settings.xml> -DNATIVE_DIR=<dir> -DFIXTURE=<file> -DREFERENCE=<program>
 #         -DWORK_DIR=<dir>
-#         [-DCONSUMER=<dir> -DGOLDEN=<what its program prints>] -P check_java.cmake
+#         [-DCONSUMER=<dir> -DGOLDEN=<what its program prints>]
+#         [-DBENCH=<Bench.java> -DBENCH_C=<program>] -P check_java.cmake
 # Prints "skipped: " and passes where a tool or a Debian package is missing.
 
 set(debian_repo /usr/share/maven-repo)
@@ -112,6 +114,17 @@ elseif(MODE STREQUAL "consumer")
   if(NOT output STREQUAL expected)
     message(FATAL_ERROR "the Maven project's program printed\n${output}instead of\n${expected}")
   endif()
+elseif(MODE STREQUAL "bench")
+  set(jar "${build}/smc-format-1.5.0.jar")
+  set(jna "${repository}/net/java/dev/jna/jna/5.13.0/jna-5.13.0.jar")
+  set(directory "${WORK_DIR}/bench")
+  file(REMOVE_RECURSE "${directory}")
+  file(MAKE_DIRECTORY "${directory}/classes")
+  run("${JAVAC}" -Xlint:all -Werror -d classes -cp "${jar}" "${BENCH}")
+  run("${JAVA}" -cp "classes:${jar}:${jna}" Bench "${BENCH_C}" 2)
+  if(NOT output MATCHES "SmcType.SP78.decodeFloats +[0-9.]+ +[0-9.]+ +[0-9.]+\n")
+    message(FATAL_ERROR "the benchmark printed no table")
+  endif()
 else()
-  message(FATAL_ERROR "MODE must be package or consumer, not '${MODE}'")
+  message(FATAL_ERROR "MODE must be package, consumer or bench, not '${MODE}'")
 endif()

@@ -400,12 +400,24 @@ public enum SmcType {
 
     private double decode(byte[] bytes, int order) {
         Objects.requireNonNull(bytes, "bytes");
-        double[] value = new double[1];
-        int result = SmcNative.smc_value_decode_ordered(id, order, bytes, bytes.length, value);
+        int result;
+        double value;
+        if (bytes.length <= SmcNative.Scratch.MAX_SIZE) {
+            SmcNative.Scratch scratch = SmcNative.Scratch.get();
+            scratch.buffer.put(0, bytes);
+            result =
+                    SmcNative.smc_value_decode_ordered(
+                            id, order, scratch.bytes, bytes.length, scratch.value);
+            value = scratch.buffer.getDouble(SmcNative.Scratch.MAX_SIZE);
+        } else {
+            double[] decoded = new double[1];
+            result = SmcNative.smc_value_decode_ordered(id, order, bytes, bytes.length, decoded);
+            value = decoded[0];
+        }
         if (result != DECODE_OK) {
             throw refused(result == DECODE_BAD_SIZE, bytes.length);
         }
-        return value[0];
+        return value;
     }
 
     private RuntimeException refused(boolean badSize, int got) {
@@ -472,9 +484,11 @@ public enum SmcType {
     }
 
     private byte[] encode(double value, int order, boolean clamp) {
+        SmcNative.Scratch scratch = SmcNative.Scratch.get();
+        int result = SmcNative.smc_value_encode_ordered(id, order, value, scratch.bytes, size);
         byte[] bytes = new byte[size];
-        int result = SmcNative.smc_value_encode_ordered(id, order, value, bytes, size);
-        return encoded(result, bytes, clamp, String.valueOf(value), "encodeClamped");
+        scratch.buffer.get(0, bytes);
+        return encoded(result, bytes, clamp, value, "encodeClamped");
     }
 
     /**
@@ -563,8 +577,11 @@ public enum SmcType {
         return encoded(result, bytes, clamp, text, "encodeDecimalClamped");
     }
 
-    /** The bytes of an encode's result, or the refusal it stands for. */
-    private byte[] encoded(int result, byte[] bytes, boolean clamp, String shown, String clamping) {
+    /**
+     * The bytes of an encode's result, or the refusal it stands for, which
+     * shows the value as given (formatted only then).
+     */
+    private byte[] encoded(int result, byte[] bytes, boolean clamp, Object shown, String clamping) {
         switch (result) {
             case ENCODE_EXACT:
             case ENCODE_ROUNDED:
