@@ -7,9 +7,6 @@
  *
  *   smc_java_bench_c [ROUNDS]
  */
-/* clock_gettime */
-#define _POSIX_C_SOURCE 199309L
-
 #include <smc_format.h>
 
 #include <stdint.h>
