@@ -10,7 +10,7 @@
 #   cmake -DMODE=package|consumer -DMAVEN=<mvn> -DJAVA=<java> -DJAVAC=<javac> -DPOM=<pom.xml>
 #         -DSETTINGS=<settings.xml> -DNATIVE_DIR=<dir> -DFIXTURE=<file> -DREFERENCE=<program>
 #         -DWORK_DIR=<dir>
-#         [-DCONSUMER=<dir> -DGOLDEN=<what its program prints>]
+#         [-DCONSUMER=<dir> -DGOLDEN=<what its program prints> -DDOC=<docs/java.md>]
 #         [-DBENCH=<Bench.java> -DBENCH_C=<program>] -P check_java.cmake
 # Prints "skipped: " and passes where a tool or a Debian package is missing.
 
@@ -94,6 +94,16 @@ elseif(MODE STREQUAL "consumer")
     message(FATAL_ERROR "no ${jar} or ${jna}: java_tests makes them")
   endif()
   file(READ "${GOLDEN}" expected)
+  # The page shows the same program and what it prints.
+  file(READ "${CONSUMER}/src/main/java/example/Monitor.java" program)
+  string(FIND "${program}" "package example;" start)
+  string(SUBSTRING "${program}" ${start} -1 program)
+  file(READ "${DOC}" page)
+  string(FIND "${page}" "```java\n${program}```\n" shown)
+  string(FIND "${page}" "```text\n${expected}```\n" printed)
+  if(shown EQUAL -1 OR printed EQUAL -1)
+    message(FATAL_ERROR "${DOC} does not show Monitor.java and what it prints as they are")
+  endif()
   set(source src/main/java/example/Monitor.java)
   # With javac, the jar and JNA alone, as a user who downloads the two.
   set(directory "${WORK_DIR}/consumer-javac")
