@@ -42,7 +42,7 @@ template <typename Integer, bool Swapped>
     return static_cast<Integer>(raw); // wraps to the two's-complement reading since C++20
 }
 
-constexpr bool machine_is_lsb_first = std::endian::native == std::endian::little;
+inline constexpr bool machine_is_lsb_first = std::endian::native == std::endian::little;
 
 // The sizeof(Unsigned) bytes at `bytes` as one number, least significant
 // first or most.
