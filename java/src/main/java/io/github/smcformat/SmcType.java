@@ -632,6 +632,7 @@ public enum SmcType {
      * @throws NullPointerException if {@code bytes} or {@code order} is null
      */
     public float[] decodeFloats(byte[] bytes, SmcByteOrder order) {
+        requireFloat();
         int count = countOf(Objects.requireNonNull(bytes, "bytes").length);
         float[] values = new float[count];
         decodeFloats(bytes, 0, values, 0, count, order);
@@ -657,10 +658,7 @@ public enum SmcType {
      */
     public void decodeFloats(
             byte[] src, int srcOffset, float[] dst, int dstOffset, int count, SmcByteOrder order) {
-        if (!fitsFloat) {
-            throw new UnsupportedOperationException(
-                    label + " values do not all fit a float: decodeDoubles takes them");
-        }
+        requireFloat();
         checkBulk(src, srcOffset, dst.length, dstOffset, count);
         int orderCode = Objects.requireNonNull(order, "order").code;
         if (srcOffset == 0 && dstOffset == 0) {
@@ -737,6 +735,14 @@ public enum SmcType {
                     ByteBuffer.wrap(src, srcOffset, count * size).slice(),
                     count,
                     DoubleBuffer.wrap(dst, dstOffset, count).slice());
+        }
+    }
+
+    /** Refuses the float decoders to a type whose values a float does not all hold. */
+    private void requireFloat() {
+        if (!fitsFloat) {
+            throw new UnsupportedOperationException(
+                    label + " values do not all fit a float: decodeDoubles takes them");
         }
     }
 

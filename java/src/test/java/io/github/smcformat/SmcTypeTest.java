@@ -140,6 +140,8 @@ class SmcTypeTest {
                         UnsupportedOperationException.class,
                         () -> SmcType.UI32.decodeFloats(new byte[4]));
         assertEquals("ui32 values do not all fit a float: decodeDoubles takes them", e.getMessage());
+        // The type is refused before its bytes are counted.
+        assertThrows(UnsupportedOperationException.class, () -> SmcType.IOFT.decodeFloats(new byte[3]));
         float[] floats = new float[4];
         double[] doubles = new double[4];
         Executable[] outOfBounds = {
