@@ -27,7 +27,8 @@ import java.util.OptionalDouble;
  * double celsius = SmcType.SP78.decode(new byte[] {0x1e, (byte) 0x80});   // 30.5
  * double volts = SmcType.parse("flt ").decode(new byte[] {0, 0, (byte) 0xf0, 0x41}); // 30.0
  * byte[] target = SmcType.FPE2.encode(2000);                                // 1f 40
- * double mv = SmcType.UI16.decode(new byte[] {(byte) 0xcf, 0x2f}, SmcByteOrder.LSB_FIRST); // 12239.0
+ * // 12239.0: a key that comes least significant first on Apple silicon
+ * double mv = SmcType.UI16.decode(new byte[] {(byte) 0xcf, 0x2f}, SmcByteOrder.LSB_FIRST);
  * }</pre>
  *
  * <p>Every method is safe to call from any thread.
@@ -154,7 +155,11 @@ public enum SmcType {
         size = (int) SmcNative.smc_value_type_size(id);
         signed = SmcNative.smc_value_type_is_signed(id) != 0;
         fixedPoint = SmcNative.smc_value_type_is_fixed_point(id) != 0;
-        fitsFloat = SmcNative.smc_value_decode_many_float(id, ORDER_OF_TYPE, (byte[]) null, 0, (float[]) null) != 0;
+        // With a count of 0 the batch decoder tells whether it takes the type.
+        fitsFloat =
+                SmcNative.smc_value_decode_many_float(
+                                id, ORDER_OF_TYPE, (byte[]) null, 0, (float[]) null)
+                        != 0;
         double[] low = new double[1];
         double[] high = new double[1];
         SmcNative.smc_value_type_range(id, low, high);
