@@ -256,6 +256,19 @@ int smc_value_raw_to_bytes(smc_value_type type, uint64_t raw, uint8_t *bytes, si
     return raw_to_bytes(value_layout_of(type), true, raw, bytes, size);
 }
 
+int smc_raw_from_bytes_sized(smc_byte_order order, const uint8_t *bytes, size_t size,
+                             uint64_t *raw) {
+    bool good_order = false;
+    const value_layout layout = sized_layout_of(order, size, &good_order);
+    return raw_from_bytes(layout, good_order, bytes, size, raw);
+}
+
+int smc_raw_to_bytes_sized(smc_byte_order order, uint64_t raw, uint8_t *bytes, size_t size) {
+    bool good_order = false;
+    const value_layout layout = sized_layout_of(order, size, &good_order);
+    return raw_to_bytes(layout, good_order, raw, bytes, size);
+}
+
 int smc_value_decode_many_float(smc_value_type type, smc_byte_order order, const uint8_t *bytes,
                                 size_t count, float *values) {
     return decode_many(type, order, bytes, count, values);

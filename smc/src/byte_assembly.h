@@ -42,7 +42,7 @@ template <typename Integer, bool Swapped>
     return static_cast<Integer>(raw); // wraps to the two's-complement reading since C++20
 }
 
-constexpr bool machine_is_lsb_first = std::endian::native == std::endian::little;
+inline constexpr bool machine_is_lsb_first = std::endian::native == std::endian::little;
 
 // The sizeof(Unsigned) bytes at `bytes` as one number, least significant
 // first or most.
@@ -123,6 +123,21 @@ template <typename Unsigned>
     }
     scatter(layout, raw, bytes);
     return 1;
+}
+
+// The layout of bytes with no type: `size` of them, 1, 2, 4 or 8, in
+// `order`, which must name one (there is no type whose order to take). A bad
+// size leaves no layout (size 0), a bad order is reported through
+// *good_order.
+[[gnu::always_inline]] inline value_layout sized_layout_of(smc_byte_order order, size_t size,
+                                                           bool *good_order) {
+    value_layout layout = no_type;
+    if (size == 1 || size == 2 || size == 4 || size == sizeof(std::uint64_t)) {
+        layout.size = size;
+    }
+    layout.least_significant_first = order == SMC_BYTE_ORDER_LSB_FIRST;
+    *good_order = order == SMC_BYTE_ORDER_MSB_FIRST || order == SMC_BYTE_ORDER_LSB_FIRST;
+    return layout;
 }
 
 } // namespace

@@ -29,9 +29,9 @@ namespace {
 // kept digits compare with each of them as the whole text would, the flag
 // breaking their ties. The comparisons are exact, in integers of up to
 // big_words words.
-constexpr std::size_t decimal_kept_digits = 128;
-constexpr std::size_t big_words = 24;
-constexpr int word_bits = 32;
+inline constexpr std::size_t decimal_kept_digits = 128;
+inline constexpr std::size_t big_words = 24;
+inline constexpr int word_bits = 32;
 
 // Where a remainder lies against half of its divisor.
 enum class rounding_class : std::uint8_t { none, below_half, half, above_half };
@@ -66,11 +66,11 @@ struct big_integer {
 
 // Tables at namespace scope: a local one would be copied onto the stack
 // with a memcpy call in unoptimized builds.
-constexpr std::uint32_t powers_of_five[] = {1,       5,        25,        125,       625,
-                                            3125,    15625,    78125,     390625,    1953125,
-                                            9765625, 48828125, 244140625, 1220703125};
-constexpr std::uint32_t powers_of_ten[] = {1,      10,      100,      1000,      10000,
-                                           100000, 1000000, 10000000, 100000000, 1000000000};
+inline constexpr std::uint32_t powers_of_five[] = {1,       5,        25,        125,       625,
+                                                   3125,    15625,    78125,     390625,    1953125,
+                                                   9765625, 48828125, 244140625, 1220703125};
+inline constexpr std::uint32_t powers_of_ten[] = {1,      10,      100,      1000,      10000,
+                                                  100000, 1000000, 10000000, 100000000, 1000000000};
 
 [[gnu::always_inline]] inline void big_multiply_by_power_of_five(big_integer &number,
                                                                  std::int64_t exponent) {
@@ -202,8 +202,8 @@ struct decimal {
 // Counts and exponents saturate here: no text is long enough to reach it,
 // and an exponent beyond it puts any decimal far outside or below every
 // type, as it would at its own size.
-constexpr std::int64_t count_limit = std::int64_t{1} << 60;
-constexpr std::int64_t exponent_limit = std::int64_t{1} << 61;
+inline constexpr std::int64_t count_limit = std::int64_t{1} << 60;
+inline constexpr std::int64_t exponent_limit = std::int64_t{1} << 61;
 
 [[gnu::always_inline]] inline bool is_word_ignoring_case(const char *text, std::size_t length,
                                                          const char *lowercase,
@@ -457,7 +457,7 @@ encode_decimal_integer(const value_layout &layout, decimal &read, std::uint64_t 
     scaled_decimal_quotient(read, scale, scaled);
     const std::uint64_t bits_before_point = scaled.quotient;
     const bool rest_nonzero = scaled.remainder_nonzero || read.dropped_nonzero;
-    const std::int64_t width = std::bit_width(bits_before_point);
+    const auto width = static_cast<std::int64_t>(std::bit_width(bits_before_point));
     const std::int64_t exponent = width - 1 - scale; // 2^exponent <= decimal < 2^(exponent + 1)
     // The float keeps 24 bits, fewer below the normal floats, whose last
     // place is 2^-149 too.

@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr int raw_bits = 16;
-constexpr std::uint32_t sign_bit = 1U << (raw_bits - 1);
+inline constexpr int raw_bits = 16;
+inline constexpr std::uint32_t sign_bit = 1U << (raw_bits - 1);
 
 // The layout of one format, read off its smc_fixed_format value.
 struct layout {
@@ -38,8 +38,8 @@ constexpr layout layout_of(std::uint32_t format) {
     return {valid, is_signed, fraction_bits};
 }
 
-constexpr layout sp78 = {true, true, SMC_SP78_FRACTION_BITS};
-constexpr layout fpe2 = {true, false, SMC_FPE2_FRACTION_BITS};
+inline constexpr layout sp78 = {true, true, SMC_SP78_FRACTION_BITS};
+inline constexpr layout fpe2 = {true, false, SMC_FPE2_FRACTION_BITS};
 static_assert(layout_of(SMC_FIXED_SP78).valid && layout_of(SMC_FIXED_SP78).is_signed &&
               layout_of(SMC_FIXED_SP78).fraction_bits == SMC_SP78_FRACTION_BITS);
 static_assert(layout_of(SMC_FIXED_FPE2).valid && !layout_of(SMC_FIXED_FPE2).is_signed &&
@@ -153,7 +153,7 @@ constexpr int hex_digit(char c) {
 // The format that four characters name, or an invalid layout's value. The
 // characters are looked at in order and the first mismatch ends the look, so
 // a shorter string is never read past its terminator.
-std::uint32_t format_of_code(const char *code) {
+inline std::uint32_t format_of_code(const char *code) {
     constexpr std::uint32_t none = 0;
     std::uint32_t format = 0;
     if (code[0] == 's') {

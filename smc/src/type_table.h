@@ -22,7 +22,7 @@ namespace {
 // The value types' helpers are inlined into every function that uses them,
 // the unordered and the ordered alike, so that no function of the library
 // calls another.
-constexpr int byte_bits = 8;
+inline constexpr int byte_bits = 8;
 
 // How a value type lays out its bytes and reads them.
 enum class reading : std::uint8_t { fixed, integer, flag, binary32, ioft };
@@ -47,7 +47,7 @@ enum class decoding : std::uint8_t {
     ioft_swapped
 };
 
-constexpr std::size_t order_count = SMC_BYTE_ORDER_LSB_FIRST + 1;
+inline constexpr std::size_t order_count = SMC_BYTE_ORDER_LSB_FIRST + 1;
 
 // The size and the scale first, where the decoder compares and loads them
 // straight from memory.
@@ -97,9 +97,9 @@ constexpr value_layout make_layout(reading how, std::uint8_t size, bool least_si
 static_assert(SMC_BYTE_ORDER_OF_TYPE == 0 && SMC_BYTE_ORDER_MSB_FIRST == 1,
               "value_layout::decoder is indexed by the order");
 
-constexpr value_layout no_type = make_layout(reading::integer, 0, false, false, 0);
-constexpr std::uint8_t ioft_fraction_bits = 16;
-constexpr double ioft_scale = double_power_of_two(-ioft_fraction_bits);
+inline constexpr value_layout no_type = make_layout(reading::integer, 0, false, false, 0);
+inline constexpr std::uint8_t ioft_fraction_bits = 16;
+inline constexpr double ioft_scale = double_power_of_two(-ioft_fraction_bits);
 
 struct named_type {
     smc_value_type type;
@@ -108,7 +108,7 @@ struct named_type {
 };
 
 // The types outside the family, in the order the formats table lists them.
-constexpr named_type named_types[] = {
+inline constexpr named_type named_types[] = {
     {SMC_TYPE_UI8, "ui8 ", make_layout(reading::integer, 1, false, false, 0)},
     {SMC_TYPE_UI16, "ui16", make_layout(reading::integer, 2, false, false, 0)},
     {SMC_TYPE_UI32, "ui32", make_layout(reading::integer, 4, false, false, 0)},
@@ -139,10 +139,10 @@ constexpr bool constants_spell_their_codes() {
 static_assert(constants_spell_their_codes(), "a type's constant must be its code");
 
 // The 31 codes of the family, indexed as family_index() gives.
-constexpr char family_codes[][5] = {"fp1f", "fp2e", "fp3d", "fp4c", "fp5b", "fp6a", "fp79", "fp88",
-                                    "fp97", "fpa6", "fpb5", "fpc4", "fpd3", "fpe2", "fpf1", "sp0f",
-                                    "sp1e", "sp2d", "sp3c", "sp4b", "sp5a", "sp69", "sp78", "sp87",
-                                    "sp96", "spa5", "spb4", "spc3", "spd2", "spe1", "spf0"};
+inline constexpr char family_codes[][5] = {
+    "fp1f", "fp2e", "fp3d", "fp4c", "fp5b", "fp6a", "fp79", "fp88", "fp97", "fpa6", "fpb5",
+    "fpc4", "fpd3", "fpe2", "fpf1", "sp0f", "sp1e", "sp2d", "sp3c", "sp4b", "sp5a", "sp69",
+    "sp78", "sp87", "sp96", "spa5", "spb4", "spc3", "spd2", "spe1", "spf0"};
 
 // fp1f..fpf1 are 0..14 (X - 1), sp0f..spf0 15..30 (15 + X).
 constexpr std::size_t family_index(std::uint32_t format) {
@@ -185,9 +185,9 @@ static_assert(family_comes_in_index_order(), "type_at must list the family as fa
 // (type * type_multiplier) >> 26 in 32 bits, gives each of the types a slot
 // of its own among 64, and the slot's entry confirms the type. A multiply, a
 // shift, a load and a compare for every value function, whichever the type.
-constexpr std::uint32_t type_multiplier = 0x51FB9AD5;
-constexpr unsigned type_slot_bits = 6;
-constexpr std::size_t type_slot_count = std::size_t{1} << type_slot_bits;
+inline constexpr std::uint32_t type_multiplier = 0x51FB9AD5;
+inline constexpr unsigned type_slot_bits = 6;
+inline constexpr std::size_t type_slot_count = std::size_t{1} << type_slot_bits;
 
 constexpr std::size_t type_slot(smc_value_type type) {
     return static_cast<std::uint32_t>(type * type_multiplier) >> (32 - type_slot_bits);
@@ -249,7 +249,7 @@ constexpr type_table make_type_table() {
     return table;
 }
 
-constexpr type_table types_by_slot = make_type_table();
+inline constexpr type_table types_by_slot = make_type_table();
 
 constexpr bool every_type_has_its_slot() {
     for (std::size_t i = 0; i < SMC_VALUE_TYPE_COUNT; ++i) {
