@@ -112,6 +112,20 @@ func ExampleType_DecodeMany() {
 	// Output: [30.5 -0.5 25 -10]
 }
 
+func ExampleType_DecodeManyFloat64() {
+	// Two battery voltages in millivolts, ui16 least significant first, as
+	// an M2 laptop gives them; ui16 fits float32, so either decoder takes it.
+	millivolts, _ := smcformat.UI16.DecodeManyFloat32([]byte{0xcf, 0x2f, 0xd0, 0x2f}, smcformat.LSBFirst)
+	fmt.Println(millivolts, smcformat.UI16.FitsFloat32())
+	// ioft needs float64.
+	b := []byte{0x00, 0x80, 0x01, 0, 0, 0, 0, 0, 0x00, 0x00, 0xfe, 0xff, 0xff, 0xff, 0xff, 0xff}
+	values, _ := smcformat.IOFT.DecodeManyFloat64(b, smcformat.UsualOrder)
+	fmt.Println(values, smcformat.IOFT.FitsFloat32())
+	// Output:
+	// [12239 12240] true
+	// [1.5 -2] false
+}
+
 func ExampleSP78ToCelsius() {
 	fmt.Println(smcformat.SP78ToCelsius(0x1900), smcformat.FPE2ToRPM(0x1f40))
 	// Output: 25 2000

@@ -60,6 +60,28 @@ func FuzzDecode(f *testing.F) {
 				}
 			}
 		}
+		// The bytes as a batch of the type's values in order o: each value
+		// as the library decodes it alone, or, where the batch is refused,
+		// the error the single values give.
+		many64, err := typ.DecodeManyFloat64(b, o)
+		many32, err32 := typ.DecodeManyFloat32(b, o)
+		size := typ.Size()
+		if size == 0 || len(b)%size != 0 || result == cref.DecodeBadOrder {
+			if err == nil || err32 == nil {
+				t.Fatalf("%v %v % x: a batch of %v, %v", typ, o, b, many64, err)
+			}
+			return
+		}
+		each, _ := cref.DecodeEach(uint32(typ), order, b, size)
+		if err != nil || len(many64) != len(each) || (typ.FitsFloat32() != (err32 == nil)) {
+			t.Fatalf("%v %v % x: %v, %v; float32 %v", typ, o, b, many64, err, err32)
+		}
+		for i, v := range each {
+			if math.Float64bits(many64[i]) != math.Float64bits(v) ||
+				(err32 == nil && float64(many32[i]) != v && !math.IsNaN(v)) {
+				t.Fatalf("%v %v % x: value %d is %v and %v in a batch, %v alone", typ, o, b, i, many64[i], v, many32[i])
+			}
+		}
 	})
 }
 

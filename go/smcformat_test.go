@@ -126,6 +126,26 @@ func TestErrors(t *testing.T) {
 	many := func(typ smcformat.Type, b []byte) func() error {
 		return func() error { _, err := typ.DecodeMany(b); return err }
 	}
+	many32 := func(typ smcformat.Type, b []byte, o smcformat.Order) func() error {
+		return func() error {
+			dst := []float32{1}
+			got, err := typ.AppendDecodeManyFloat32(dst, b, o)
+			if len(got) != 1 || &got[0] != &dst[0] {
+				return errors.New("not the slice given back")
+			}
+			return err
+		}
+	}
+	many64 := func(typ smcformat.Type, b []byte, o smcformat.Order) func() error {
+		return func() error {
+			dst := []float64{1}
+			got, err := typ.AppendDecodeManyFloat64(dst, b, o)
+			if len(got) != 1 || &got[0] != &dst[0] {
+				return errors.New("not the slice given back")
+			}
+			return err
+		}
+	}
 	cases := []struct {
 		name string
 		call func() error
@@ -168,6 +188,22 @@ func TestErrors(t *testing.T) {
 			"smcformat: ui16 is not a fixed-point format"},
 		{"odd batch", many(smcformat.SP78, make([]byte, 3)), smcformat.ErrSize,
 			"smcformat: sp78 values take 2 bytes each, got 3 bytes"},
+		{"float32 batch of ui32", many32(smcformat.UI32, make([]byte, 8), smcformat.UsualOrder),
+			smcformat.ErrNeedsFloat64, "smcformat: float32 does not hold every ui32 value: decode it to float64"},
+		{"float32 batch of ioft, no values", many32(smcformat.IOFT, nil, smcformat.LSBFirst),
+			smcformat.ErrNeedsFloat64, "smcformat: float32 does not hold every ioft value: decode it to float64"},
+		{"float32 batch in no order", many32(smcformat.IOFT, make([]byte, 8), 3), smcformat.ErrOrder,
+			"smcformat: unknown byte order Order(3)"},
+		{"float32 batch of no type", many32(0x1234, make([]byte, 2), smcformat.UsualOrder),
+			smcformat.ErrUnknownType, "smcformat: unknown type Type(0x00001234)"},
+		{"float32 batch, a partial value", many32(smcformat.FLT, make([]byte, 6), smcformat.UsualOrder),
+			smcformat.ErrSize, "smcformat: flt values take 4 bytes each, got 6 bytes"},
+		{"float64 batch, a partial value", many64(smcformat.IOFT, make([]byte, 15), smcformat.MSBFirst),
+			smcformat.ErrSize, "smcformat: ioft values take 8 bytes each, got 15 bytes"},
+		{"float64 batch in no order, a partial value", many64(smcformat.UI16, make([]byte, 3), 9),
+			smcformat.ErrOrder, "smcformat: unknown byte order Order(9)"},
+		{"float64 batch of no type", many64(0, nil, smcformat.UsualOrder), smcformat.ErrUnknownType,
+			"smcformat: unknown type Type(0x00000000)"},
 		{"unknown code", func() error { _, err := smcformat.ParseType("sp88"); return err },
 			smcformat.ErrUnknownType, `smcformat: unknown type code "sp88"`},
 		{"long code", func() error { _, err := smcformat.ParseType("sp78 sp78"); return err },
@@ -176,7 +212,7 @@ func TestErrors(t *testing.T) {
 			smcformat.ErrUnknownType, "smcformat: unknown type code 0x666C7400"},
 	}
 	sentinels := []error{smcformat.ErrUnknownType, smcformat.ErrSize, smcformat.ErrRange, smcformat.ErrNaN,
-		smcformat.ErrOrder, smcformat.ErrNotFixedPoint}
+		smcformat.ErrOrder, smcformat.ErrNotFixedPoint, smcformat.ErrNeedsFloat64}
 	for _, c := range cases {
 		err := c.call()
 		if err == nil || err.Error() != c.text {
