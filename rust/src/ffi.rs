@@ -85,4 +85,18 @@ extern "C" {
         bytes: *mut u8,
         size: usize,
     ) -> EncodeResult;
+    pub fn smc_value_decode_many_float(
+        value_type: ValueType,
+        order: ByteOrder,
+        bytes: *const u8,
+        count: usize,
+        values: *mut f32,
+    ) -> c_int;
+    pub fn smc_value_decode_many_double(
+        value_type: ValueType,
+        order: ByteOrder,
+        bytes: *const u8,
+        count: usize,
+        values: *mut f64,
+    ) -> c_int;
 }
