@@ -41,6 +41,11 @@ smcgo_decoded smcgo_decode(smc_value_type type, smc_byte_order order, uint64_t b
 /* smc_value_encode_ordered into the type's own number of bytes. */
 smcgo_encoded smcgo_encode(smc_value_type type, smc_byte_order order, double value);
 
+/* smc_value_encode_decimal of text[0..length) into the type's own number of
+ * bytes. */
+smcgo_encoded smcgo_encode_decimal(smc_value_type type, smc_byte_order order, const char *text,
+                                   size_t length);
+
 #ifdef __cplusplus
 }
 #endif

@@ -99,3 +99,20 @@ func FuzzEncode(f *testing.F) {
 		}
 	})
 }
+
+func FuzzEncodeDecimal(f *testing.F) {
+	f.Add(uint8(22), uint32(0), uint32(0), "127.998046875")
+	f.Add(uint8(39), uint32(0), uint32(2), "-140737488355327.9999923706054687500001")
+	f.Add(uint8(38), uint32(0), uint32(1), "1e-46")
+	f.Add(uint8(200), uint32(0x178), uint32(3), "1.5e")
+	f.Fuzz(func(t *testing.T, pick uint8, raw, order uint32, text string) {
+		typ, o := typeOf(pick, raw), smcformat.Order(order)
+		got, err := typ.EncodeDecimalClampedOrder(text, o)
+		want, result := cref.EncodeDecimal(uint32(typ), order, text, typ.Size())
+		stored := result == cref.EncodeExact || result == cref.EncodeRounded || result == cref.EncodeClamped
+		if stored != (err == nil) || (stored && string(got) != string(want)) ||
+			(result == cref.EncodeBadText) != errors.Is(err, smcformat.ErrSyntax) {
+			t.Fatalf("%v %v %q: % x, %v; the library: % x, result %d", typ, o, text, got, err, want, result)
+		}
+	})
+}

@@ -65,3 +65,12 @@ smcgo_encoded smcgo_encode(smc_value_type type, smc_byte_order order, double val
     encoded.bytes = pack_bytes(bytes);
     return encoded;
 }
+
+smcgo_encoded smcgo_encode_decimal(smc_value_type type, smc_byte_order order, const char *text,
+                                   size_t length) {
+    std::uint8_t bytes[SMC_VALUE_MAX_SIZE] = {};
+    smcgo_encoded encoded = {0, smc_value_type_size(type), SMC_ENCODE_EXACT};
+    encoded.result = smc_value_encode_decimal(type, order, text, length, bytes, encoded.size);
+    encoded.bytes = pack_bytes(bytes);
+    return encoded;
+}

@@ -118,6 +118,8 @@ var (
 	// ErrNotFixedPoint: a type outside the fixed-point family given to
 	// DecodeMany.
 	ErrNotFixedPoint = errors.New("smcformat: not a fixed-point format")
+	// ErrSyntax: text given to EncodeDecimal that is no decimal number.
+	ErrSyntax = errors.New("smcformat: invalid decimal syntax")
 	// ErrNeedsFloat64: a type with values that float32 does not hold (ui32,
 	// si32, ioft) given to DecodeManyFloat32.
 	ErrNeedsFloat64 = errors.New("smcformat: values need float64")
@@ -163,7 +165,7 @@ func facts(t Type) *typeFacts {
 				code:        C.GoString(C.smc_value_type_code(ct)),
 				size:        int(C.smc_value_type_size(ct)),
 				signed:      C.smc_value_type_is_signed(ct) != 0,
-				fixedPoint:  C.smc_fixed_decode_many(C.smc_fixed_format(ct), nil, nil, 0) != 0,
+				fixedPoint:  C.smc_value_type_is_fixed_point(ct) != 0,
 				fitsFloat32: C.smc_value_decode_many_float(ct, C.SMC_BYTE_ORDER_OF_TYPE, nil, 0, nil) != 0,
 				resolution:  float64(C.smc_value_type_resolution(ct)),
 				order:       Order(C.smc_value_type_byte_order(ct)),
@@ -370,18 +372,68 @@ func (t Type) EncodeClampedOrder(v float64, o Order) ([]byte, error) {
 
 func (t Type) encode(v float64, o Order, clamp bool) ([]byte, error) {
 	e := C.smcgo_encode(C.smc_value_type(t), C.smc_byte_order(o), C.double(v))
+	return t.encoded(e, o, clamp, func() string { return formatFloat(v) })
+}
+
+// EncodeDecimal returns the bytes, in the type's usual order, of the value
+// of the type nearest to the exact value of the decimal number s, ties to
+// even: s is rounded once, never first to a float64, so that a tie or an end
+// of the range written in full is met exactly. s is an optional sign and
+// digits with at most one point among them, optionally followed by an
+// exponent (e or E, an optional sign, digits), or nan, inf or infinity in
+// any case; no blanks, of any length, whatever the locale. Anything else is
+// an error wrapping ErrSyntax; a value whose nearest lies outside the range
+// one wrapping ErrRange, and NaN one wrapping ErrNaN, as for Encode.
+func (t Type) EncodeDecimal(s string) ([]byte, error) {
+	return t.encodeDecimal(s, UsualOrder, false)
+}
+
+// EncodeDecimalOrder is EncodeDecimal with the bytes in order o.
+func (t Type) EncodeDecimalOrder(s string, o Order) ([]byte, error) {
+	return t.encodeDecimal(s, o, false)
+}
+
+// EncodeDecimalClamped is EncodeDecimal, but a value outside the range
+// stores the nearest end of the range instead of an error.
+func (t Type) EncodeDecimalClamped(s string) ([]byte, error) {
+	return t.encodeDecimal(s, UsualOrder, true)
+}
+
+// EncodeDecimalClampedOrder is EncodeDecimalClamped with the bytes in order
+// o.
+func (t Type) EncodeDecimalClampedOrder(s string, o Order) ([]byte, error) {
+	return t.encodeDecimal(s, o, true)
+}
+
+func (t Type) encodeDecimal(s string, o Order, clamp bool) ([]byte, error) {
+	// The text goes to C as a copy of its bytes: Go 1.19 has no safe way to
+	// hand C a string's own memory (unsafe.StringData is Go 1.20's).
+	text := []byte(s)
+	var p *C.char
+	if len(text) > 0 {
+		p = (*C.char)(unsafe.Pointer(&text[0]))
+	}
+	e := C.smcgo_encode_decimal(C.smc_value_type(t), C.smc_byte_order(o), p, C.size_t(len(text)))
+	return t.encoded(e, o, clamp, func() string { return s })
+}
+
+// encoded returns the bytes of e, or the error its result says; value
+// tells what was encoded, for a message.
+func (t Type) encoded(e C.smcgo_encoded, o Order, clamp bool, value func() string) ([]byte, error) {
 	switch e.result {
 	case C.SMC_ENCODE_EXACT, C.SMC_ENCODE_ROUNDED:
 	case C.SMC_ENCODE_CLAMPED:
 		if !clamp {
 			lowest, highest := t.Range()
-			return nil, fail(ErrRange, "%s is outside the range of %s, %s to %s", formatFloat(v),
+			return nil, fail(ErrRange, "%s is outside the range of %s, %s to %s", value(),
 				t.name(), formatFloat(lowest), formatFloat(highest))
 		}
 	case C.SMC_ENCODE_NOT_A_NUMBER:
 		return nil, fail(ErrNaN, "NaN has no %s value", t.name())
 	case C.SMC_ENCODE_BAD_ORDER:
 		return nil, fail(ErrOrder, "unknown byte order %v", o)
+	case C.SMC_ENCODE_BAD_TEXT:
+		return nil, fail(ErrSyntax, "%s is no decimal number", strconv.Quote(value()))
 	default: // no type, which has no size either
 		return nil, fail(ErrUnknownType, "unknown type %v", t)
 	}

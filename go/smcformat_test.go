@@ -123,6 +123,21 @@ func TestErrors(t *testing.T) {
 			return err
 		}
 	}
+	decimal := func(typ smcformat.Type, text string, o smcformat.Order, clamp bool) func() error {
+		return func() error {
+			var b []byte
+			var err error
+			if clamp {
+				b, err = typ.EncodeDecimalClampedOrder(text, o)
+			} else {
+				b, err = typ.EncodeDecimalOrder(text, o)
+			}
+			if err != nil && b != nil {
+				return errors.New("bytes with an error")
+			}
+			return err
+		}
+	}
 	many := func(typ smcformat.Type, b []byte) func() error {
 		return func() error { _, err := typ.DecodeMany(b); return err }
 	}
@@ -180,6 +195,20 @@ func TestErrors(t *testing.T) {
 			"smcformat: unknown type Type(0x00001234)"},
 		{"encode no order", encode(smcformat.SP78, 1, 7, false), smcformat.ErrOrder,
 			"smcformat: unknown byte order Order(7)"},
+		{"decimal too high", decimal(smcformat.SP78, "127.998046875", smcformat.UsualOrder, false),
+			smcformat.ErrRange, "smcformat: 127.998046875 is outside the range of sp78, -128 to 127.99609375"},
+		{"decimal no decimal", decimal(smcformat.SP78, "25,5", smcformat.UsualOrder, false), smcformat.ErrSyntax,
+			`smcformat: "25,5" is no decimal number`},
+		{"decimal no decimal clamped", decimal(smcformat.FLT, " 1", smcformat.LSBFirst, true), smcformat.ErrSyntax,
+			`smcformat: " 1" is no decimal number`},
+		{"decimal empty", decimal(smcformat.UI8, "", smcformat.UsualOrder, true), smcformat.ErrSyntax,
+			`smcformat: "" is no decimal number`},
+		{"decimal NaN", decimal(smcformat.FPE2, "-NaN", smcformat.UsualOrder, true), smcformat.ErrNaN,
+			"smcformat: NaN has no fpe2 value"},
+		{"decimal no order", decimal(smcformat.UI16, "1", 5, false), smcformat.ErrOrder,
+			"smcformat: unknown byte order Order(5)"},
+		{"decimal no type", decimal(0x1234, "1", smcformat.UsualOrder, false), smcformat.ErrUnknownType,
+			"smcformat: unknown type Type(0x00001234)"},
 		{"batch of no type", many(0, []byte{0, 0}), smcformat.ErrUnknownType,
 			"smcformat: unknown type Type(0x00000000)"},
 		{"batch of flt", many(smcformat.FLT, make([]byte, 4)), smcformat.ErrNotFixedPoint,
@@ -212,7 +241,7 @@ func TestErrors(t *testing.T) {
 			smcformat.ErrUnknownType, "smcformat: unknown type code 0x666C7400"},
 	}
 	sentinels := []error{smcformat.ErrUnknownType, smcformat.ErrSize, smcformat.ErrRange, smcformat.ErrNaN,
-		smcformat.ErrOrder, smcformat.ErrNotFixedPoint, smcformat.ErrNeedsFloat64}
+		smcformat.ErrOrder, smcformat.ErrNotFixedPoint, smcformat.ErrNeedsFloat64, smcformat.ErrSyntax}
 	for _, c := range cases {
 		err := c.call()
 		if err == nil || err.Error() != c.text {
