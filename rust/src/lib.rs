@@ -121,6 +121,8 @@ pub enum Error {
     },
     /// The value to encode is NaN, which no type but `flt ` holds.
     NotANumber,
+    /// The text given to [`Type::encode_decimal`] is no decimal number.
+    NotADecimal,
     /// The batch decode takes the fixed-point formats only.
     NotFixedPoint {
         /// The type given.
@@ -153,6 +155,7 @@ impl fmt::Display for Error {
                 )
             }
             Error::NotANumber => f.write_str("NaN has no value in this type"),
+            Error::NotADecimal => f.write_str("the text is no decimal number"),
             Error::NotFixedPoint { value_type } => {
                 write!(f, "{} is no fixed-point format", value_type.code().trim_end())
             }
@@ -410,10 +413,8 @@ impl Type {
     /// assert!(!Type::UI16.is_fixed_point());
     /// ```
     pub fn is_fixed_point(&self) -> bool {
-        // SAFETY: the code is a NUL-terminated string; a NULL format only asks.
-        unsafe {
-            ffi::smc_fixed_format_parse(ffi::smc_value_type_code(self.0), std::ptr::null_mut()) == 1
-        }
+        // SAFETY: pure function of a number.
+        unsafe { ffi::smc_value_type_is_fixed_point(self.0) == 1 }
     }
 
     /// The type's lowest and highest finite values. They are exact, but for
@@ -611,11 +612,130 @@ impl Type {
                 }
             }
         };
+        self.stored(encoded, result, size, clamp)
+    }
+
+    /// Encodes a decimal number written as text, as a user or a
+    /// configuration file gives it, into the bytes the SMC takes, in the
+    /// type's own order: the type's value nearest to the text's exact value,
+    /// ties to even, rounded once (never first to an `f64`, so that a tie or
+    /// an end of the range written in full is met exactly). The text is an
+    /// optional sign, digits with at most one point among them and an
+    /// optional exponent (`e` or `E`, an optional sign, digits), or `nan`,
+    /// `inf` or `infinity` in any case; no blanks, of any length, whatever
+    /// the locale. Anything else is [`Error::NotADecimal`]; out of range and
+    /// NaN are as for [`Type::encode`].
+    ///
+    /// ```
+    /// use smc_format::{Error, Type};
+    ///
+    /// assert_eq!(Type::SP78.encode_decimal("25.5")?.as_ref(), &[0x19, 0x80]);
+    /// // Half of ioft's step above 2^37 and a hair more, which an f64 would
+    /// // already have rounded to 2^37.
+    /// let bytes = Type::IOFT.encode_decimal("137438953472.0000076293945312500001")?;
+    /// assert_eq!(bytes.as_ref(), &[0x01, 0, 0, 0, 0, 0, 0x20, 0]);
+    /// assert_eq!(Type::SP78.encode_decimal("25,5"), Err(Error::NotADecimal));
+    /// assert_eq!(
+    ///     Type::SP78.encode_decimal("127.998046875"),
+    ///     Err(Error::OutOfRange { value_type: Type::SP78 })
+    /// );
+    /// # Ok::<(), Error>(())
+    /// ```
+    #[inline]
+    pub fn encode_decimal(&self, text: &str) -> Result<Encoded, Error> {
+        self.encoded_decimal(text, ffi::BYTE_ORDER_OF_TYPE, false)
+    }
+
+    /// Encodes a decimal as [`Type::encode_decimal`] does, with the bytes in
+    /// the order given.
+    ///
+    /// ```
+    /// use smc_format::{ByteOrder, Type};
+    ///
+    /// let bytes = Type::UI16.encode_decimal_with_order("4660", ByteOrder::LsbFirst)?;
+    /// assert_eq!(bytes.as_ref(), &[0x34, 0x12]);
+    /// # Ok::<(), smc_format::Error>(())
+    /// ```
+    #[inline]
+    pub fn encode_decimal_with_order(
+        &self,
+        text: &str,
+        order: ByteOrder,
+    ) -> Result<Encoded, Error> {
+        self.encoded_decimal(text, order.to_c(), false)
+    }
+
+    /// Encodes a decimal as [`Type::encode_decimal`] does, but a value
+    /// outside the range stores the nearest end.
+    ///
+    /// ```
+    /// use smc_format::Type;
+    ///
+    /// assert_eq!(Type::SP78.encode_decimal_clamped("1e400")?.as_ref(), &[0x7f, 0xff]);
+    /// # Ok::<(), smc_format::Error>(())
+    /// ```
+    #[inline]
+    pub fn encode_decimal_clamped(&self, text: &str) -> Result<Encoded, Error> {
+        self.encoded_decimal(text, ffi::BYTE_ORDER_OF_TYPE, true)
+    }
+
+    /// Encodes a decimal as [`Type::encode_decimal_clamped`] does, with the
+    /// bytes in the order given.
+    ///
+    /// ```
+    /// use smc_format::{ByteOrder, Type};
+    ///
+    /// let bytes = Type::UI16.encode_decimal_clamped_with_order("-3", ByteOrder::LsbFirst)?;
+    /// assert_eq!(bytes.as_ref(), &[0x00, 0x00]);
+    /// # Ok::<(), smc_format::Error>(())
+    /// ```
+    #[inline]
+    pub fn encode_decimal_clamped_with_order(
+        &self,
+        text: &str,
+        order: ByteOrder,
+    ) -> Result<Encoded, Error> {
+        self.encoded_decimal(text, order.to_c(), true)
+    }
+
+    fn encoded_decimal(
+        &self,
+        text: &str,
+        order: ffi::ByteOrder,
+        clamp: bool,
+    ) -> Result<Encoded, Error> {
+        let mut encoded = Encoded { bytes: [0; ffi::VALUE_MAX_SIZE], len: 0 };
+        let size = self.size();
+        // SAFETY: the library reads `text.len()` bytes of the text, which
+        // need no NUL, and writes `size` bytes at most into a buffer that
+        // holds the largest size of any type.
+        let result = unsafe {
+            ffi::smc_value_encode_decimal(
+                self.0,
+                order,
+                text.as_ptr().cast::<c_char>(),
+                text.len(),
+                encoded.bytes.as_mut_ptr(),
+                size,
+            )
+        };
+        self.stored(encoded, result, size, clamp)
+    }
+
+    #[inline]
+    fn stored(
+        &self,
+        mut encoded: Encoded,
+        result: ffi::EncodeResult,
+        size: usize,
+        clamp: bool,
+    ) -> Result<Encoded, Error> {
         match result {
             ffi::ENCODE_EXACT | ffi::ENCODE_ROUNDED => {}
             ffi::ENCODE_CLAMPED if clamp => {}
             ffi::ENCODE_CLAMPED => return Err(Error::OutOfRange { value_type: *self }),
             ffi::ENCODE_NOT_A_NUMBER => return Err(Error::NotANumber),
+            ffi::ENCODE_BAD_TEXT => return Err(Error::NotADecimal),
             // A Type, its size and a ByteOrder are always the library's.
             _ => return Err(Error::UnknownType),
         }

@@ -296,6 +296,7 @@ fn errors_say_what_went_wrong() {
             "value outside the range of flt, -3.4028234663852886e38 to 3.4028234663852886e38",
         ),
         (Error::NotANumber, "NaN has no value in this type"),
+        (Error::NotADecimal, "the text is no decimal number"),
         (Error::NotFixedPoint { value_type: Type::UI8 }, "ui8 is no fixed-point format"),
         (
             Error::NeedsF64 { value_type: Type::IOFT },

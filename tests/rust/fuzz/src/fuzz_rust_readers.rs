@@ -2,10 +2,11 @@
 // libFuzzer target for the crate's readers of outside input: type codes as
 // text and as the 32-bit codes of key information, the bytes of a value in
 // every type and order, raw values for the batch decode, and bytes for the
-// batch decoders over bytes. Besides crashes it checks what must hold for
-// any input: a code found reads back as itself, the wrong number of bytes is
-// BadSize, a value decoded encodes back to its bytes wherever the type holds
-// it exactly, and the batch decoders give what decode gives.
+// batch decoders over bytes, and text for the decimal encoder. Besides
+// crashes it checks what must hold for any input: a code found reads back
+// as itself, the wrong number of bytes is BadSize, a value decoded encodes
+// back to its bytes wherever the type holds it exactly (from an f64 and
+// from its decimal text), and the batch decoders give what decode gives.
 
 #![no_main]
 
@@ -67,6 +68,11 @@ fn check_bytes(value_type: Type, data: &[u8]) {
         if round_trips(value_type, value) {
             let encoded = value_type.encode_with_order(value, order);
             check(encoded.as_deref() == Ok(data), "a decoded value encodes back", data);
+            // The shortest text that reads back as the f64 lies within half
+            // its last place, far nearer than any of the type's ties.
+            let text = value.to_string();
+            let encoded = value_type.encode_decimal_with_order(&text, order);
+            check(encoded.as_deref() == Ok(data), "a decoded value's text encodes back", data);
         }
     }
 }
@@ -112,6 +118,15 @@ fn check_many_bytes(value_type: Type, data: &[u8]) {
     }
 }
 
+fn check_decimal(value_type: Type, data: &[u8]) {
+    if let Ok(text) = std::str::from_utf8(data) {
+        let encoded = value_type.encode_decimal_clamped(text);
+        let stored = encoded.map(|bytes| bytes.len() == value_type.size());
+        let refused = matches!(encoded, Err(Error::NotADecimal) | Err(Error::NotANumber));
+        check(stored == Ok(true) || refused, "a decimal stores the type's bytes", data);
+    }
+}
+
 /// # Safety
 /// libFuzzer passes `size` readable bytes at `data` (or a null `data` with
 /// no bytes).
@@ -125,6 +140,7 @@ pub unsafe extern "C" fn LLVMFuzzerTestOneInput(data: *const u8, size: usize) ->
         check_bytes(value_type, rest);
         check_many(value_type, rest);
         check_many_bytes(value_type, rest);
+        check_decimal(value_type, rest);
     }
     0
 }
