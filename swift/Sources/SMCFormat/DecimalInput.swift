@@ -148,6 +148,13 @@ extension SMCValueType {
     /// The package writes every text itself, so it is always a decimal.
     @usableFromInline
     func encode(decimal text: String, order: SMCByteOrder?) -> SMCEncoding<[UInt8]> {
+        let (result, bytes) = encodeDecimal(text, order: order)
+        return SMCEncoding(result, bytes, of: code)
+    }
+
+    /// What smc_value_encode_decimal reports for `text`, and the bytes it
+    /// stored.
+    func encodeDecimal(_ text: String, order: SMCByteOrder?) -> (smc_encode_result, [UInt8]) {
         var bytes = [UInt8](repeating: 0, count: size)
         let length = text.utf8.count
         let result = text.withCString { text in
@@ -156,7 +163,7 @@ extension SMCValueType {
                     rawValue, cByteOrder(order), text, length, $0.baseAddress, $0.count)
             }
         }
-        return SMCEncoding(result, bytes, of: code)
+        return (result, bytes)
     }
 }
 
