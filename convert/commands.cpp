@@ -173,6 +173,7 @@ int encode_one(const conversion &how, std::string_view text, const origin &from)
     case SMC_ENCODE_BAD_FORMAT:
     case SMC_ENCODE_BAD_SIZE:
     case SMC_ENCODE_BAD_ORDER:
+    case SMC_ENCODE_BAD_TEXT:
     case SMC_ENCODE_RESULT_MAX_ENUM:
         // The type and its size came from the library, so this cannot happen.
         std::fprintf(stderr, "%s: internal error: %.*s refused\n", program,
