@@ -15,19 +15,18 @@
 
 namespace {
 
-// Eight bytes travel as the raw value of an eight-byte type, least
-// significant first, as the library puts them together and takes them
-// apart; the type is constant, so each helper is a single load or store.
-constexpr smc_value_type eight_bytes = SMC_TYPE_IOFT;
+// Eight bytes travel as one raw value, least significant first, which the
+// library takes apart and puts together; with the size and order constant,
+// each is a single load or store.
 constexpr smc_byte_order packed_order = SMC_BYTE_ORDER_LSB_FIRST;
 
 void unpack_bytes(std::uint64_t packed, std::uint8_t (&bytes)[SMC_VALUE_MAX_SIZE]) {
-    smc_value_raw_to_bytes_ordered(eight_bytes, packed_order, packed, bytes, sizeof bytes);
+    smc_raw_to_bytes_sized(packed_order, packed, bytes, sizeof bytes);
 }
 
 std::uint64_t pack_bytes(const std::uint8_t (&bytes)[SMC_VALUE_MAX_SIZE]) {
     std::uint64_t packed = 0;
-    smc_value_raw_from_bytes_ordered(eight_bytes, packed_order, bytes, sizeof bytes, &packed);
+    smc_raw_from_bytes_sized(packed_order, bytes, sizeof bytes, &packed);
     return packed;
 }
 
