@@ -104,8 +104,8 @@ func BenchmarkDecodeMany(b *testing.B) {
 	}
 }
 
-// The library's batch decoder called from C on the same bytes, put together
-// a block at a time as the package does.
+// The library's fixed-point batch decoder called from C on the same bytes,
+// put together into raw values a block at a time.
 func BenchmarkCDecodeMany(b *testing.B) {
 	in, out := batchBytes(), make([]float32, batch)
 	b.ResetTimer()
@@ -121,4 +121,41 @@ func BenchmarkCDecodeLoop(b *testing.B) {
 	for done := 0; done < b.N; done += batch {
 		cref.FixedLoop(uint32(smcformat.SP78), in, out)
 	}
+}
+
+// The batch decoders over bytes in the type's order: float32 flt values and
+// float64 ioft ones, each beside the same library call straight from cref.
+func benchMany[F float32 | float64](b *testing.B, typ smcformat.Type,
+	decode func(dst []F, in []byte) ([]F, error)) {
+	in, out := benchValues(typ), make([]F, 0, 1024)
+	b.ResetTimer()
+	for done := 0; done < b.N; done += 1024 {
+		out, _ = decode(out[:0], in)
+	}
+}
+
+func BenchmarkDecodeManyFloat32FLT(b *testing.B) {
+	benchMany(b, smcformat.FLT, func(dst []float32, in []byte) ([]float32, error) {
+		return smcformat.FLT.AppendDecodeManyFloat32(dst, in, smcformat.UsualOrder)
+	})
+}
+
+func BenchmarkCDecodeManyFloat32FLT(b *testing.B) {
+	benchMany(b, smcformat.FLT, func(dst []float32, in []byte) ([]float32, error) {
+		cref.ManyFloat(uint32(smcformat.FLT), uint32(smcformat.UsualOrder), in, dst[:1024])
+		return dst, nil
+	})
+}
+
+func BenchmarkDecodeManyFloat64IOFT(b *testing.B) {
+	benchMany(b, smcformat.IOFT, func(dst []float64, in []byte) ([]float64, error) {
+		return smcformat.IOFT.AppendDecodeManyFloat64(dst, in, smcformat.UsualOrder)
+	})
+}
+
+func BenchmarkCDecodeManyFloat64IOFT(b *testing.B) {
+	benchMany(b, smcformat.IOFT, func(dst []float64, in []byte) ([]float64, error) {
+		cref.ManyDouble(uint32(smcformat.IOFT), uint32(smcformat.UsualOrder), in, dst[:1024])
+		return dst, nil
+	})
 }

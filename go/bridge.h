@@ -2,10 +2,10 @@
 /*
  * What the Go package calls besides the library's own functions: the same
  * functions with the bytes passed by value, so that Go hands C no pointer
- * into its memory (and nothing escapes to the heap) for one value, and the
- * batch decoder over bytes as the SMC delivers them. Up to eight bytes
- * travel in a uint64_t, byte i in bits 8i to 8i + 7, whatever the machine's
- * order.
+ * into its memory (and nothing escapes to the heap) for one value. Up to
+ * eight bytes travel in a uint64_t, byte i in bits 8i to 8i + 7, whatever
+ * the machine's order: the raw value of the bytes least significant first,
+ * which the library's byte helpers take apart and put together.
  */
 #ifndef SMC_FORMAT_GO_BRIDGE_H
 #define SMC_FORMAT_GO_BRIDGE_H
@@ -41,9 +41,10 @@ smcgo_decoded smcgo_decode(smc_value_type type, smc_byte_order order, uint64_t b
 /* smc_value_encode_ordered into the type's own number of bytes. */
 smcgo_encoded smcgo_encode(smc_value_type type, smc_byte_order order, double value);
 
-/* smc_fixed_decode_many over bytes[0..2 * count), two bytes a value, most
- * significant first; returns 0 and writes nothing for a bad format. */
-int smcgo_decode_many(smc_fixed_format format, const uint8_t *bytes, float *values, size_t count);
+/* smc_value_encode_decimal of text[0..length) into the type's own number of
+ * bytes. */
+smcgo_encoded smcgo_encode_decimal(smc_value_type type, smc_byte_order order, const char *text,
+                                   size_t length);
 
 #ifdef __cplusplus
 }

@@ -17,5 +17,6 @@
 //	celsius, err := t.Decode(bytes)       // bytes as the SMC delivers them
 //
 // Errors are matched with errors.Is against ErrUnknownType, ErrSize,
-// ErrRange, ErrNaN, ErrOrder and ErrNotFixedPoint.
+// ErrRange, ErrNaN, ErrOrder, ErrSyntax, ErrNotFixedPoint and
+// ErrNeedsFloat64.
 package smcformat

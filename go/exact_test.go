@@ -216,6 +216,73 @@ func TestDecodeManyAsDecode(t *testing.T) {
 	}
 }
 
+// The batch decoders over bytes, every type in each order, against the
+// library's values one at a time: every raw value of the short types, a
+// sample of the wider ones with their ends. float32 keeps a flt NaN's bits.
+func TestDecodeManyOverBytesAsTheLibrary(t *testing.T) {
+	random := rand.New(rand.NewSource(2))
+	for _, typ := range smcformat.Types() {
+		size := typ.Size()
+		if fits := cref.ManyFloat(uint32(typ), uint32(smcformat.UsualOrder), nil, nil); typ.FitsFloat32() != fits {
+			t.Errorf("%v: FitsFloat32 is %v, the library's batch decoder says %v", typ, typ.FitsFloat32(), fits)
+		}
+		mask := uint64(math.MaxUint64) >> (64 - 8*size)
+		var raws []uint64
+		if size <= 2 {
+			for raw := uint64(0); raw <= mask; raw++ {
+				raws = append(raws, raw)
+			}
+		} else {
+			raws = []uint64{0, 1, mask, mask >> 1, mask>>1 + 1, 0x7f800000, 0x7f800001, 0xffc00000}
+			for i := 0; i < 5000; i++ {
+				raws = append(raws, random.Uint64()&mask)
+			}
+		}
+		for _, o := range orders {
+			inOrder := o // the order the bytes are in, for the raw bits of a NaN
+			if o == smcformat.UsualOrder {
+				inOrder = typ.Order()
+			}
+			var b []byte
+			for _, raw := range raws {
+				b = append(b, bytesOf(typ, o, raw)...)
+			}
+			want, _ := cref.DecodeEach(uint32(typ), uint32(o), b, size)
+			prefix := []float64{-1}
+			got64, err := typ.AppendDecodeManyFloat64(prefix, b, o)
+			if err != nil || len(got64) != 1+len(want) || got64[0] != -1 {
+				t.Fatalf("%v %v: %d values after the prefix, %v", typ, o, len(got64)-1, err)
+			}
+			for i, v := range want {
+				if math.Float64bits(got64[1+i]) != math.Float64bits(v) {
+					t.Fatalf("%v %v: % x is %v in a batch, %v alone", typ, o, b[i*size:(i+1)*size], got64[1+i], v)
+				}
+			}
+			got32, err := typ.DecodeManyFloat32(b, o)
+			if !typ.FitsFloat32() {
+				if !errors.Is(err, smcformat.ErrNeedsFloat64) || got32 != nil {
+					t.Fatalf("%v %v: float32 batch %d values, %v; want ErrNeedsFloat64", typ, o, len(got32), err)
+				}
+				continue
+			}
+			if err != nil || len(got32) != len(want) {
+				t.Fatalf("%v %v: %d float32 values of %d, %v", typ, o, len(got32), len(want), err)
+			}
+			for i, v := range want {
+				value := b[i*size : (i+1)*size]
+				if math.IsNaN(v) {
+					bits, _ := cref.DecodeEach(uint32(smcformat.UI32), uint32(inOrder), value, size)
+					if uint64(math.Float32bits(got32[i])) != uint64(bits[0]) {
+						t.Fatalf("%v %v: the NaN % x is %#x in a float32 batch", typ, o, value, math.Float32bits(got32[i]))
+					}
+				} else if math.Float64bits(float64(got32[i])) != math.Float64bits(v) {
+					t.Fatalf("%v %v: % x is %v in a float32 batch, %v alone", typ, o, value, got32[i], v)
+				}
+			}
+		}
+	}
+}
+
 func TestNamedConversionsAsTheLibrary(t *testing.T) {
 	for raw := 0; raw < 1<<16; raw++ {
 		r := uint16(raw)
@@ -247,7 +314,15 @@ func TestNoAllocations(t *testing.T) {
 		}
 	}
 	dst := make([]float32, 0, 1)
-	if n := testing.AllocsPerRun(100, func() { _, _ = smcformat.SP78.AppendDecodeMany(dst, b) }); n != 0 {
-		t.Errorf("AppendDecodeMany into room allocates %v times", n)
+	dst64 := make([]float64, 0, 1)
+	batches := map[string]func(){
+		"AppendDecodeMany":        func() { _, _ = smcformat.SP78.AppendDecodeMany(dst, b) },
+		"AppendDecodeManyFloat32": func() { _, _ = smcformat.UI16.AppendDecodeManyFloat32(dst, b, smcformat.LSBFirst) },
+		"AppendDecodeManyFloat64": func() { _, _ = smcformat.SI16.AppendDecodeManyFloat64(dst64, b, smcformat.UsualOrder) },
+	}
+	for name, call := range batches {
+		if n := testing.AllocsPerRun(100, call); n != 0 {
+			t.Errorf("%s into room allocates %v times", name, n)
+		}
 	}
 }

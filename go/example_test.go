@@ -105,11 +105,43 @@ func ExampleType_Range() {
 	// true true true
 }
 
+func ExampleType_EncodeDecimal() {
+	b, _ := smcformat.SP78.EncodeDecimal("25.5")
+	fmt.Printf("% x\n", b)
+	// Half a step of 2^-16 above 2^37, and a hair more: rounded once, up.
+	// As a float64 it would be 2^37 already.
+	b, _ = smcformat.IOFT.EncodeDecimal("137438953472.0000076293945312500001")
+	fmt.Printf("% x\n", b)
+	_, err := smcformat.SP78.EncodeDecimal("25,5")
+	fmt.Println(err, errors.Is(err, smcformat.ErrSyntax))
+	b, _ = smcformat.UI16.EncodeDecimalClampedOrder("1e9", smcformat.LSBFirst)
+	fmt.Printf("% x\n", b)
+	// Output:
+	// 19 80
+	// 01 00 00 00 00 00 20 00
+	// smcformat: "25,5" is no decimal number true
+	// ff ff
+}
+
 func ExampleType_DecodeMany() {
 	// Four temperatures as the SMC delivers them, two bytes each.
 	values, _ := smcformat.SP78.DecodeMany([]byte{0x1e, 0x80, 0xff, 0x80, 0x19, 0x00, 0xf6, 0x00})
 	fmt.Println(values)
 	// Output: [30.5 -0.5 25 -10]
+}
+
+func ExampleType_DecodeManyFloat64() {
+	// Two battery voltages in millivolts, ui16 least significant first, as
+	// an M2 laptop gives them; ui16 fits float32, so either decoder takes it.
+	millivolts, _ := smcformat.UI16.DecodeManyFloat32([]byte{0xcf, 0x2f, 0xd0, 0x2f}, smcformat.LSBFirst)
+	fmt.Println(millivolts, smcformat.UI16.FitsFloat32())
+	// ioft needs float64.
+	b := []byte{0x00, 0x80, 0x01, 0, 0, 0, 0, 0, 0x00, 0x00, 0xfe, 0xff, 0xff, 0xff, 0xff, 0xff}
+	values, _ := smcformat.IOFT.DecodeManyFloat64(b, smcformat.UsualOrder)
+	fmt.Println(values, smcformat.IOFT.FitsFloat32())
+	// Output:
+	// [12239 12240] true
+	// [1.5 -2] false
 }
 
 func ExampleSP78ToCelsius() {

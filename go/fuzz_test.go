@@ -60,6 +60,28 @@ func FuzzDecode(f *testing.F) {
 				}
 			}
 		}
+		// The bytes as a batch of the type's values in order o: each value
+		// as the library decodes it alone, or, where the batch is refused,
+		// the error the single values give.
+		many64, err := typ.DecodeManyFloat64(b, o)
+		many32, err32 := typ.DecodeManyFloat32(b, o)
+		size := typ.Size()
+		if size == 0 || len(b)%size != 0 || result == cref.DecodeBadOrder {
+			if err == nil || err32 == nil {
+				t.Fatalf("%v %v % x: a batch of %v, %v", typ, o, b, many64, err)
+			}
+			return
+		}
+		each, _ := cref.DecodeEach(uint32(typ), order, b, size)
+		if err != nil || len(many64) != len(each) || (typ.FitsFloat32() != (err32 == nil)) {
+			t.Fatalf("%v %v % x: %v, %v; float32 %v", typ, o, b, many64, err, err32)
+		}
+		for i, v := range each {
+			if math.Float64bits(many64[i]) != math.Float64bits(v) ||
+				(err32 == nil && float64(many32[i]) != v && !math.IsNaN(v)) {
+				t.Fatalf("%v %v % x: value %d is %v and %v in a batch, %v alone", typ, o, b, i, many64[i], v, many32[i])
+			}
+		}
 	})
 }
 
@@ -74,6 +96,23 @@ func FuzzEncode(f *testing.F) {
 		stored := results[0] == cref.EncodeExact || results[0] == cref.EncodeRounded || results[0] == cref.EncodeClamped
 		if stored != (err == nil) || (stored && string(got) != string(want)) {
 			t.Fatalf("%v %v %v: % x, %v; the library: % x, result %d", typ, o, v, got, err, want, results[0])
+		}
+	})
+}
+
+func FuzzEncodeDecimal(f *testing.F) {
+	f.Add(uint8(22), uint32(0), uint32(0), "127.998046875")
+	f.Add(uint8(39), uint32(0), uint32(2), "-140737488355327.9999923706054687500001")
+	f.Add(uint8(38), uint32(0), uint32(1), "1e-46")
+	f.Add(uint8(200), uint32(0x178), uint32(3), "1.5e")
+	f.Fuzz(func(t *testing.T, pick uint8, raw, order uint32, text string) {
+		typ, o := typeOf(pick, raw), smcformat.Order(order)
+		got, err := typ.EncodeDecimalClampedOrder(text, o)
+		want, result := cref.EncodeDecimal(uint32(typ), order, text, typ.Size())
+		stored := result == cref.EncodeExact || result == cref.EncodeRounded || result == cref.EncodeClamped
+		if stored != (err == nil) || (stored && string(got) != string(want)) ||
+			(result == cref.EncodeBadText) != errors.Is(err, smcformat.ErrSyntax) {
+			t.Fatalf("%v %v %q: % x, %v; the library: % x, result %d", typ, o, text, got, err, want, result)
 		}
 	})
 }

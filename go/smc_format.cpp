@@ -1,40 +1,32 @@
 // SPDX-License-Identifier: MIT
 // The library, compiled into the Go package from its own source (cgo builds
 // only the files of the package's directory), and the bridge beside it, in
-// one translation unit so that the bridge's byte handling inlines.
+// one translation unit so that the library's byte helpers inline into the
+// bridge. Its functions are hidden from other shared objects, so that the
+// compiler may inline them even in the position-independent code cgo
+// builds; the package and its tests link them into the same program.
 
+#define SMC_FORMAT_API __attribute__((visibility("hidden")))
 #include "smc/smc_format.cpp"
 
 #include "bridge.h"
 
-#include <bit>
 #include <cstring>
 
 namespace {
 
-constexpr int bits_in_byte = 8;
+// Eight bytes travel as one raw value, least significant first, which the
+// library takes apart and puts together; with the size and order constant,
+// each is a single load or store.
+constexpr smc_byte_order packed_order = SMC_BYTE_ORDER_LSB_FIRST;
 
-// On the little-endian machines the package runs on, each is a single
-// load or store.
 void unpack_bytes(std::uint64_t packed, std::uint8_t (&bytes)[SMC_VALUE_MAX_SIZE]) {
-    if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(bytes, &packed, sizeof packed);
-    } else {
-        for (std::size_t i = 0; i < SMC_VALUE_MAX_SIZE; ++i) {
-            bytes[i] = static_cast<std::uint8_t>(packed >> (bits_in_byte * i));
-        }
-    }
+    smc_raw_to_bytes_sized(packed_order, packed, bytes, sizeof bytes);
 }
 
 std::uint64_t pack_bytes(const std::uint8_t (&bytes)[SMC_VALUE_MAX_SIZE]) {
     std::uint64_t packed = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(&packed, bytes, sizeof packed);
-    } else {
-        for (std::size_t i = 0; i < SMC_VALUE_MAX_SIZE; ++i) {
-            packed |= static_cast<std::uint64_t>(bytes[i]) << (bits_in_byte * i);
-        }
-    }
+    smc_raw_from_bytes_sized(packed_order, bytes, sizeof bytes, &packed);
     return packed;
 }
 
@@ -73,20 +65,11 @@ smcgo_encoded smcgo_encode(smc_value_type type, smc_byte_order order, double val
     return encoded;
 }
 
-int smcgo_decode_many(smc_fixed_format format, const uint8_t *bytes, float *values, size_t count) {
-    if (!smc_fixed_decode_many(format, nullptr, nullptr, 0)) {
-        return 0;
-    }
-    // The raw values a block at a time, in a buffer that stays in cache.
-    constexpr size_t block = 1024;
-    std::uint16_t raw[block];
-    for (size_t done = 0; done < count;) {
-        const size_t n = count - done < block ? count - done : block;
-        for (size_t i = 0; i < n; ++i) {
-            raw[i] = smc_raw_from_bytes(bytes + 2 * (done + i));
-        }
-        smc_fixed_decode_many(format, raw, values + done, n);
-        done += n;
-    }
-    return 1;
+smcgo_encoded smcgo_encode_decimal(smc_value_type type, smc_byte_order order, const char *text,
+                                   size_t length) {
+    std::uint8_t bytes[SMC_VALUE_MAX_SIZE] = {};
+    smcgo_encoded encoded = {0, smc_value_type_size(type), SMC_ENCODE_EXACT};
+    encoded.result = smc_value_encode_decimal(type, order, text, length, bytes, encoded.size);
+    encoded.bytes = pack_bytes(bytes);
+    return encoded;
 }

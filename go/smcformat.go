@@ -115,9 +115,14 @@ var (
 	ErrNaN = errors.New("smcformat: NaN has no value")
 	// ErrOrder: an Order that is none of UsualOrder, MSBFirst and LSBFirst.
 	ErrOrder = errors.New("smcformat: unknown byte order")
-	// ErrNotFixedPoint: a type outside the fixed-point family given to the
-	// batch decoder.
+	// ErrNotFixedPoint: a type outside the fixed-point family given to
+	// DecodeMany.
 	ErrNotFixedPoint = errors.New("smcformat: not a fixed-point format")
+	// ErrSyntax: text given to EncodeDecimal that is no decimal number.
+	ErrSyntax = errors.New("smcformat: invalid decimal syntax")
+	// ErrNeedsFloat64: a type with values that float32 does not hold (ui32,
+	// si32, ioft) given to DecodeManyFloat32.
+	ErrNeedsFloat64 = errors.New("smcformat: values need float64")
 )
 
 // valueError says what was wrong with one call and wraps the sentinel of
@@ -139,6 +144,7 @@ type typeFacts struct {
 	code                        string
 	size                        int
 	signed, fixedPoint          bool
+	fitsFloat32                 bool
 	lowest, highest, resolution float64
 	order                       Order
 }
@@ -156,12 +162,13 @@ func facts(t Type) *typeFacts {
 		for i := range allTypes {
 			ct := C.smc_value_type_at(C.size_t(i))
 			f := &typeFacts{
-				code:       C.GoString(C.smc_value_type_code(ct)),
-				size:       int(C.smc_value_type_size(ct)),
-				signed:     C.smc_value_type_is_signed(ct) != 0,
-				fixedPoint: C.smc_fixed_decode_many(C.smc_fixed_format(ct), nil, nil, 0) != 0,
-				resolution: float64(C.smc_value_type_resolution(ct)),
-				order:      Order(C.smc_value_type_byte_order(ct)),
+				code:        C.GoString(C.smc_value_type_code(ct)),
+				size:        int(C.smc_value_type_size(ct)),
+				signed:      C.smc_value_type_is_signed(ct) != 0,
+				fixedPoint:  C.smc_value_type_is_fixed_point(ct) != 0,
+				fitsFloat32: C.smc_value_decode_many_float(ct, C.SMC_BYTE_ORDER_OF_TYPE, nil, 0, nil) != 0,
+				resolution:  float64(C.smc_value_type_resolution(ct)),
+				order:       Order(C.smc_value_type_byte_order(ct)),
 			}
 			var lowest, highest C.double
 			C.smc_value_type_range(ct, &lowest, &highest)
@@ -369,18 +376,68 @@ func (t Type) EncodeClampedOrder(v float64, o Order) ([]byte, error) {
 
 func (t Type) encode(v float64, o Order, clamp bool) ([]byte, error) {
 	e := C.smcgo_encode(C.smc_value_type(t), C.smc_byte_order(o), C.double(v))
+	return t.encoded(e, o, clamp, func() string { return formatFloat(v) })
+}
+
+// EncodeDecimal returns the bytes, in the type's usual order, of the value
+// of the type nearest to the exact value of the decimal number s, ties to
+// even: s is rounded once, never first to a float64, so that a tie or an end
+// of the range written in full is met exactly. s is an optional sign and
+// digits with at most one point among them, optionally followed by an
+// exponent (e or E, an optional sign, digits), or nan, inf or infinity in
+// any case; no blanks, of any length, whatever the locale. Anything else is
+// an error wrapping ErrSyntax; a value whose nearest lies outside the range
+// one wrapping ErrRange, and NaN one wrapping ErrNaN, as for Encode.
+func (t Type) EncodeDecimal(s string) ([]byte, error) {
+	return t.encodeDecimal(s, UsualOrder, false)
+}
+
+// EncodeDecimalOrder is EncodeDecimal with the bytes in order o.
+func (t Type) EncodeDecimalOrder(s string, o Order) ([]byte, error) {
+	return t.encodeDecimal(s, o, false)
+}
+
+// EncodeDecimalClamped is EncodeDecimal, but a value outside the range
+// stores the nearest end of the range instead of an error.
+func (t Type) EncodeDecimalClamped(s string) ([]byte, error) {
+	return t.encodeDecimal(s, UsualOrder, true)
+}
+
+// EncodeDecimalClampedOrder is EncodeDecimalClamped with the bytes in order
+// o.
+func (t Type) EncodeDecimalClampedOrder(s string, o Order) ([]byte, error) {
+	return t.encodeDecimal(s, o, true)
+}
+
+func (t Type) encodeDecimal(s string, o Order, clamp bool) ([]byte, error) {
+	// The text goes to C as a copy of its bytes: Go 1.19 has no safe way to
+	// hand C a string's own memory (unsafe.StringData is Go 1.20's).
+	text := []byte(s)
+	var p *C.char
+	if len(text) > 0 {
+		p = (*C.char)(unsafe.Pointer(&text[0]))
+	}
+	e := C.smcgo_encode_decimal(C.smc_value_type(t), C.smc_byte_order(o), p, C.size_t(len(text)))
+	return t.encoded(e, o, clamp, func() string { return s })
+}
+
+// encoded returns the bytes of e, or the error its result says; value
+// tells what was encoded, for a message.
+func (t Type) encoded(e C.smcgo_encoded, o Order, clamp bool, value func() string) ([]byte, error) {
 	switch e.result {
 	case C.SMC_ENCODE_EXACT, C.SMC_ENCODE_ROUNDED:
 	case C.SMC_ENCODE_CLAMPED:
 		if !clamp {
 			lowest, highest := t.Range()
-			return nil, fail(ErrRange, "%s is outside the range of %s, %s to %s", formatFloat(v),
+			return nil, fail(ErrRange, "%s is outside the range of %s, %s to %s", value(),
 				t.name(), formatFloat(lowest), formatFloat(highest))
 		}
 	case C.SMC_ENCODE_NOT_A_NUMBER:
 		return nil, fail(ErrNaN, "NaN has no %s value", t.name())
 	case C.SMC_ENCODE_BAD_ORDER:
 		return nil, fail(ErrOrder, "unknown byte order %v", o)
+	case C.SMC_ENCODE_BAD_TEXT:
+		return nil, fail(ErrSyntax, "%s is no decimal number", strconv.Quote(value()))
 	default: // no type, which has no size either
 		return nil, fail(ErrUnknownType, "unknown type %v", t)
 	}
@@ -408,7 +465,8 @@ func FPE2ToRPM(raw uint16) float32 {
 // DecodeMany decodes b, values of a fixed-point type as the SMC delivers
 // them (two bytes each, most significant first), into a new slice, in one
 // call of the library's batch decoder. Each value is exactly what Decode
-// gives; float32 holds every one of them.
+// gives; float32 holds every one of them. DecodeManyFloat32 and
+// DecodeManyFloat64 take the other types and orders too.
 func (t Type) DecodeMany(b []byte) ([]float32, error) {
 	return t.AppendDecodeMany(nil, b)
 }
@@ -422,20 +480,111 @@ func (t Type) AppendDecodeMany(dst []float32, b []byte) ([]float32, error) {
 		return dst, fail(ErrUnknownType, "unknown type %v", t)
 	case !t.FixedPoint():
 		return dst, fail(ErrNotFixedPoint, "%s is not a fixed-point format", t.name())
-	case len(b)%2 != 0:
-		return dst, fail(ErrSize, "%s values take 2 bytes each, got %d bytes", t.name(), len(b))
 	}
-	count := len(b) / 2
+	return t.AppendDecodeManyFloat32(dst, b, MSBFirst)
+}
+
+// FitsFloat32 tells whether float32 holds every value of the type: true for
+// the types of at most 16 bits (the fixed-point formats, ui8, ui16, si8,
+// si16 and flag) and flt, which DecodeManyFloat32 takes; false for ui32,
+// si32 and ioft, which need DecodeManyFloat64, and for no type.
+func (t Type) FitsFloat32() bool {
+	f := facts(t)
+	return f != nil && f.fitsFloat32
+}
+
+// DecodeManyFloat32 decodes b, values of a type that float32 holds
+// (FitsFloat32) one after another, each value's bytes in order o, into a
+// new slice, in one call of the library's batch decoder. Each value is
+// exactly what DecodeOrder gives; a flt NaN keeps its bits. A type that
+// float32 does not hold is an error wrapping ErrNeedsFloat64; bytes that
+// are no whole number of values one wrapping ErrSize.
+func (t Type) DecodeManyFloat32(b []byte, o Order) ([]float32, error) {
+	return t.AppendDecodeManyFloat32(nil, b, o)
+}
+
+// AppendDecodeManyFloat32 is DecodeManyFloat32 appending the values to
+// dst. On an error dst is returned unchanged.
+func (t Type) AppendDecodeManyFloat32(dst []float32, b []byte, o Order) ([]float32, error) {
+	count, err := t.manyCount(b, o, true)
+	if err != nil {
+		return dst, err
+	}
+	start := len(dst)
+	grown := grow(dst, count)
+	var in *C.uint8_t
+	var out *C.float
+	if count > 0 {
+		in, out = (*C.uint8_t)(unsafe.Pointer(&b[0])), (*C.float)(unsafe.Pointer(&grown[start]))
+	}
+	if C.smc_value_decode_many_float(C.smc_value_type(t), C.smc_byte_order(o), in, C.size_t(count), out) == 0 {
+		return dst, t.manyError(b, o, true)
+	}
+	return grown, nil
+}
+
+// DecodeManyFloat64 decodes b, values of any type one after another, each
+// value's bytes in order o, into a new slice, in one call of the library's
+// batch decoder. Each value is exactly what DecodeOrder gives. Bytes that
+// are no whole number of values are an error wrapping ErrSize.
+func (t Type) DecodeManyFloat64(b []byte, o Order) ([]float64, error) {
+	return t.AppendDecodeManyFloat64(nil, b, o)
+}
+
+// AppendDecodeManyFloat64 is DecodeManyFloat64 appending the values to
+// dst. On an error dst is returned unchanged.
+func (t Type) AppendDecodeManyFloat64(dst []float64, b []byte, o Order) ([]float64, error) {
+	count, err := t.manyCount(b, o, false)
+	if err != nil {
+		return dst, err
+	}
+	start := len(dst)
+	grown := grow(dst, count)
+	var in *C.uint8_t
+	var out *C.double
+	if count > 0 {
+		in, out = (*C.uint8_t)(unsafe.Pointer(&b[0])), (*C.double)(unsafe.Pointer(&grown[start]))
+	}
+	if C.smc_value_decode_many_double(C.smc_value_type(t), C.smc_byte_order(o), in, C.size_t(count), out) == 0 {
+		return dst, t.manyError(b, o, false)
+	}
+	return grown, nil
+}
+
+// manyCount returns the number of values in b, or, for no type or bytes
+// that are no whole number of values, the error the batch decoders give.
+// The library refuses the rest without a call of its own.
+func (t Type) manyCount(b []byte, o Order, float32s bool) (int, error) {
+	size := t.Size()
+	if size == 0 || len(b)%size != 0 {
+		return 0, t.manyError(b, o, float32s)
+	}
+	return len(b) / size, nil
+}
+
+// manyError says why the batch decoders refuse b in order o: the type, the
+// order, float32 for values it does not hold, or b's size, in that order.
+func (t Type) manyError(b []byte, o Order, float32s bool) error {
+	size := t.Size()
+	switch {
+	case size == 0:
+		return fail(ErrUnknownType, "unknown type %v", t)
+	case C.smc_value_decode_many_double(C.smc_value_type(t), C.smc_byte_order(o), nil, 0, nil) == 0:
+		return fail(ErrOrder, "unknown byte order %v", o)
+	case float32s && !t.FitsFloat32():
+		return fail(ErrNeedsFloat64, "float32 does not hold every %s value: decode it to float64", t.name())
+	}
+	return fail(ErrSize, "%s values take %d bytes each, got %d bytes", t.name(), size, len(b))
+}
+
+// grow returns dst with count more elements, in the room it has where that
+// is enough.
+func grow[F float32 | float64](dst []F, count int) []F {
 	start := len(dst)
 	if cap(dst)-start < count {
-		grown := make([]float32, start, start+count)
+		grown := make([]F, start, start+count)
 		copy(grown, dst)
 		dst = grown
 	}
-	dst = dst[:start+count]
-	if count > 0 {
-		C.smcgo_decode_many(C.smc_fixed_format(t), (*C.uint8_t)(unsafe.Pointer(&b[0])),
-			(*C.float)(unsafe.Pointer(&dst[start])), C.size_t(count))
-	}
-	return dst, nil
+	return dst[:start+count]
 }

@@ -123,8 +123,43 @@ func TestErrors(t *testing.T) {
 			return err
 		}
 	}
+	decimal := func(typ smcformat.Type, text string, o smcformat.Order, clamp bool) func() error {
+		return func() error {
+			var b []byte
+			var err error
+			if clamp {
+				b, err = typ.EncodeDecimalClampedOrder(text, o)
+			} else {
+				b, err = typ.EncodeDecimalOrder(text, o)
+			}
+			if err != nil && b != nil {
+				return errors.New("bytes with an error")
+			}
+			return err
+		}
+	}
 	many := func(typ smcformat.Type, b []byte) func() error {
 		return func() error { _, err := typ.DecodeMany(b); return err }
+	}
+	many32 := func(typ smcformat.Type, b []byte, o smcformat.Order) func() error {
+		return func() error {
+			dst := []float32{1}
+			got, err := typ.AppendDecodeManyFloat32(dst, b, o)
+			if len(got) != 1 || &got[0] != &dst[0] {
+				return errors.New("not the slice given back")
+			}
+			return err
+		}
+	}
+	many64 := func(typ smcformat.Type, b []byte, o smcformat.Order) func() error {
+		return func() error {
+			dst := []float64{1}
+			got, err := typ.AppendDecodeManyFloat64(dst, b, o)
+			if len(got) != 1 || &got[0] != &dst[0] {
+				return errors.New("not the slice given back")
+			}
+			return err
+		}
 	}
 	cases := []struct {
 		name string
@@ -160,6 +195,20 @@ func TestErrors(t *testing.T) {
 			"smcformat: unknown type Type(0x00001234)"},
 		{"encode no order", encode(smcformat.SP78, 1, 7, false), smcformat.ErrOrder,
 			"smcformat: unknown byte order Order(7)"},
+		{"decimal too high", decimal(smcformat.SP78, "127.998046875", smcformat.UsualOrder, false),
+			smcformat.ErrRange, "smcformat: 127.998046875 is outside the range of sp78, -128 to 127.99609375"},
+		{"decimal no decimal", decimal(smcformat.SP78, "25,5", smcformat.UsualOrder, false), smcformat.ErrSyntax,
+			`smcformat: "25,5" is no decimal number`},
+		{"decimal no decimal clamped", decimal(smcformat.FLT, " 1", smcformat.LSBFirst, true), smcformat.ErrSyntax,
+			`smcformat: " 1" is no decimal number`},
+		{"decimal empty", decimal(smcformat.UI8, "", smcformat.UsualOrder, true), smcformat.ErrSyntax,
+			`smcformat: "" is no decimal number`},
+		{"decimal NaN", decimal(smcformat.FPE2, "-NaN", smcformat.UsualOrder, true), smcformat.ErrNaN,
+			"smcformat: NaN has no fpe2 value"},
+		{"decimal no order", decimal(smcformat.UI16, "1", 5, false), smcformat.ErrOrder,
+			"smcformat: unknown byte order Order(5)"},
+		{"decimal no type", decimal(0x1234, "1", smcformat.UsualOrder, false), smcformat.ErrUnknownType,
+			"smcformat: unknown type Type(0x00001234)"},
 		{"batch of no type", many(0, []byte{0, 0}), smcformat.ErrUnknownType,
 			"smcformat: unknown type Type(0x00000000)"},
 		{"batch of flt", many(smcformat.FLT, make([]byte, 4)), smcformat.ErrNotFixedPoint,
@@ -168,6 +217,22 @@ func TestErrors(t *testing.T) {
 			"smcformat: ui16 is not a fixed-point format"},
 		{"odd batch", many(smcformat.SP78, make([]byte, 3)), smcformat.ErrSize,
 			"smcformat: sp78 values take 2 bytes each, got 3 bytes"},
+		{"float32 batch of ui32", many32(smcformat.UI32, make([]byte, 8), smcformat.UsualOrder),
+			smcformat.ErrNeedsFloat64, "smcformat: float32 does not hold every ui32 value: decode it to float64"},
+		{"float32 batch of ioft, no values", many32(smcformat.IOFT, nil, smcformat.LSBFirst),
+			smcformat.ErrNeedsFloat64, "smcformat: float32 does not hold every ioft value: decode it to float64"},
+		{"float32 batch in no order", many32(smcformat.IOFT, make([]byte, 8), 3), smcformat.ErrOrder,
+			"smcformat: unknown byte order Order(3)"},
+		{"float32 batch of no type", many32(0x1234, make([]byte, 2), smcformat.UsualOrder),
+			smcformat.ErrUnknownType, "smcformat: unknown type Type(0x00001234)"},
+		{"float32 batch, a partial value", many32(smcformat.FLT, make([]byte, 6), smcformat.UsualOrder),
+			smcformat.ErrSize, "smcformat: flt values take 4 bytes each, got 6 bytes"},
+		{"float64 batch, a partial value", many64(smcformat.IOFT, make([]byte, 15), smcformat.MSBFirst),
+			smcformat.ErrSize, "smcformat: ioft values take 8 bytes each, got 15 bytes"},
+		{"float64 batch in no order, a partial value", many64(smcformat.UI16, make([]byte, 3), 9),
+			smcformat.ErrOrder, "smcformat: unknown byte order Order(9)"},
+		{"float64 batch of no type", many64(0, nil, smcformat.UsualOrder), smcformat.ErrUnknownType,
+			"smcformat: unknown type Type(0x00000000)"},
 		{"unknown code", func() error { _, err := smcformat.ParseType("sp88"); return err },
 			smcformat.ErrUnknownType, `smcformat: unknown type code "sp88"`},
 		{"long code", func() error { _, err := smcformat.ParseType("sp78 sp78"); return err },
@@ -176,7 +241,7 @@ func TestErrors(t *testing.T) {
 			smcformat.ErrUnknownType, "smcformat: unknown type code 0x666C7400"},
 	}
 	sentinels := []error{smcformat.ErrUnknownType, smcformat.ErrSize, smcformat.ErrRange, smcformat.ErrNaN,
-		smcformat.ErrOrder, smcformat.ErrNotFixedPoint}
+		smcformat.ErrOrder, smcformat.ErrNotFixedPoint, smcformat.ErrNeedsFloat64, smcformat.ErrSyntax}
 	for _, c := range cases {
 		err := c.call()
 		if err == nil || err.Error() != c.text {

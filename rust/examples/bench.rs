@@ -142,6 +142,50 @@ fn main() {
                 sum += f64::from(many_values[count]);
             }
         }
+        // The batch decoders over bytes: COUNT times a million sp78 values
+        // to f32, or a million ioft values to f64.
+        "decode-many-bytes" | "c-decode-many-bytes" => {
+            let many_bytes: Vec<u8> = (0..MILLION).flat_map(|i| (i as u16).to_be_bytes()).collect();
+            let mut many_values = vec![0.0f32; MILLION];
+            for _ in 0..count {
+                if name == "decode-many-bytes" {
+                    sp78.decode_many_from_bytes(&many_bytes, &mut many_values).unwrap();
+                } else {
+                    unsafe {
+                        ffi::smc_value_decode_many_float(
+                            c_sp78,
+                            ffi::BYTE_ORDER_OF_TYPE,
+                            many_bytes.as_ptr(),
+                            MILLION,
+                            many_values.as_mut_ptr(),
+                        )
+                    };
+                }
+                sum += f64::from(many_values[count]);
+            }
+        }
+        "decode-many-ioft" | "c-decode-many-ioft" => {
+            let many_bytes: Vec<u8> =
+                (0..MILLION).flat_map(|i| ((i as i64 - 500_000) * 40503).to_le_bytes()).collect();
+            let mut many_values = vec![0.0f64; MILLION];
+            let c_ioft = u32::from_be_bytes(*b"ioft");
+            for _ in 0..count {
+                if name == "decode-many-ioft" {
+                    Type::IOFT.decode_many_from_bytes(&many_bytes, &mut many_values).unwrap();
+                } else {
+                    unsafe {
+                        ffi::smc_value_decode_many_double(
+                            c_ioft,
+                            ffi::BYTE_ORDER_OF_TYPE,
+                            many_bytes.as_ptr(),
+                            MILLION,
+                            many_values.as_mut_ptr(),
+                        )
+                    };
+                }
+                sum += many_values[count];
+            }
+        }
         _ => {
             eprintln!("bench: no case {}", name);
             std::process::exit(2);

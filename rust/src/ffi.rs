@@ -29,6 +29,7 @@ pub const ENCODE_NOT_A_NUMBER: EncodeResult = 3;
 pub const ENCODE_BAD_FORMAT: EncodeResult = 4;
 pub const ENCODE_BAD_SIZE: EncodeResult = 5;
 pub const ENCODE_BAD_ORDER: EncodeResult = 6;
+pub const ENCODE_BAD_TEXT: EncodeResult = 7;
 
 pub const VALUE_MAX_SIZE: usize = 8;
 
@@ -58,6 +59,8 @@ extern "C" {
     ) -> c_int;
     pub fn smc_value_type_resolution(value_type: ValueType) -> f64;
     pub fn smc_value_type_byte_order(value_type: ValueType) -> ByteOrder;
+    pub fn smc_value_type_fraction_bits(value_type: ValueType) -> std::os::raw::c_uint;
+    pub fn smc_value_type_is_fixed_point(value_type: ValueType) -> c_int;
 
     pub fn smc_value_decode(
         value_type: ValueType,
@@ -82,6 +85,28 @@ extern "C" {
         value_type: ValueType,
         order: ByteOrder,
         value: f64,
+        bytes: *mut u8,
+        size: usize,
+    ) -> EncodeResult;
+    pub fn smc_value_decode_many_float(
+        value_type: ValueType,
+        order: ByteOrder,
+        bytes: *const u8,
+        count: usize,
+        values: *mut f32,
+    ) -> c_int;
+    pub fn smc_value_decode_many_double(
+        value_type: ValueType,
+        order: ByteOrder,
+        bytes: *const u8,
+        count: usize,
+        values: *mut f64,
+    ) -> c_int;
+    pub fn smc_value_encode_decimal(
+        value_type: ValueType,
+        order: ByteOrder,
+        text: *const c_char,
+        length: usize,
         bytes: *mut u8,
         size: usize,
     ) -> EncodeResult;

@@ -103,8 +103,10 @@ impl ByteOrder {
 pub enum Error {
     /// The code names no type the library knows.
     UnknownType,
-    /// The bytes are not as many as the type takes (or, for
-    /// [`Type::decode_many`], the values not as many as the raw values).
+    /// The bytes are not as many as the type takes (for the batch decoders
+    /// over bytes, as many as the values given take, or a whole number of
+    /// values; for [`Type::decode_many`], the values not as many as the raw
+    /// values).
     BadSize {
         /// The number the type or call takes.
         expected: usize,
@@ -119,8 +121,17 @@ pub enum Error {
     },
     /// The value to encode is NaN, which no type but `flt ` holds.
     NotANumber,
+    /// The text given to [`Type::encode_decimal`] is no decimal number.
+    NotADecimal,
     /// The batch decode takes the fixed-point formats only.
     NotFixedPoint {
+        /// The type given.
+        value_type: Type,
+    },
+    /// The batch decoders over bytes give `f32` values only of the types
+    /// whose every value `f32` holds ([`Type::fits_f32`]): `ui32`, `si32`
+    /// and `ioft` need `f64`.
+    NeedsF64 {
         /// The type given.
         value_type: Type,
     },
@@ -144,14 +155,77 @@ impl fmt::Display for Error {
                 )
             }
             Error::NotANumber => f.write_str("NaN has no value in this type"),
+            Error::NotADecimal => f.write_str("the text is no decimal number"),
             Error::NotFixedPoint { value_type } => {
                 write!(f, "{} is no fixed-point format", value_type.code().trim_end())
+            }
+            Error::NeedsF64 { value_type } => {
+                write!(
+                    f,
+                    "{} values need f64: f32 does not hold them all",
+                    value_type.code().trim_end()
+                )
             }
         }
     }
 }
 
 impl std::error::Error for Error {}
+
+/// The floats the batch decoders over bytes write, `f32` or `f64`: `f64`
+/// holds every value of every type, `f32` those of the types
+/// [`Type::fits_f32`] reports. Nothing else implements it.
+pub trait BatchFloat: Copy + Default + sealed::Sealed {}
+
+impl BatchFloat for f32 {}
+impl BatchFloat for f64 {}
+
+mod sealed {
+    use crate::ffi;
+    use std::os::raw::c_int;
+
+    pub trait Sealed {
+        /// The library's batch decoder for this float.
+        ///
+        /// # Safety
+        ///
+        /// `bytes` holds `count` values of the type, `values` room for
+        /// `count` floats, and the two do not overlap.
+        unsafe fn decode_many(
+            value_type: ffi::ValueType,
+            order: ffi::ByteOrder,
+            bytes: *const u8,
+            count: usize,
+            values: *mut Self,
+        ) -> c_int;
+    }
+
+    impl Sealed for f32 {
+        #[inline]
+        unsafe fn decode_many(
+            value_type: ffi::ValueType,
+            order: ffi::ByteOrder,
+            bytes: *const u8,
+            count: usize,
+            values: *mut f32,
+        ) -> c_int {
+            ffi::smc_value_decode_many_float(value_type, order, bytes, count, values)
+        }
+    }
+
+    impl Sealed for f64 {
+        #[inline]
+        unsafe fn decode_many(
+            value_type: ffi::ValueType,
+            order: ffi::ByteOrder,
+            bytes: *const u8,
+            count: usize,
+            values: *mut f64,
+        ) -> c_int {
+            ffi::smc_value_decode_many_double(value_type, order, bytes, count, values)
+        }
+    }
+}
 
 /// The bytes of an encoded value, as many as its type takes (at most
 /// eight), held in place: no allocation. Use it as a `&[u8]`.
@@ -339,10 +413,8 @@ impl Type {
     /// assert!(!Type::UI16.is_fixed_point());
     /// ```
     pub fn is_fixed_point(&self) -> bool {
-        // SAFETY: the code is a NUL-terminated string; a NULL format only asks.
-        unsafe {
-            ffi::smc_fixed_format_parse(ffi::smc_value_type_code(self.0), std::ptr::null_mut()) == 1
-        }
+        // SAFETY: pure function of a number.
+        unsafe { ffi::smc_value_type_is_fixed_point(self.0) == 1 }
     }
 
     /// The type's lowest and highest finite values. They are exact, but for
@@ -540,11 +612,130 @@ impl Type {
                 }
             }
         };
+        self.stored(encoded, result, size, clamp)
+    }
+
+    /// Encodes a decimal number written as text, as a user or a
+    /// configuration file gives it, into the bytes the SMC takes, in the
+    /// type's own order: the type's value nearest to the text's exact value,
+    /// ties to even, rounded once (never first to an `f64`, so that a tie or
+    /// an end of the range written in full is met exactly). The text is an
+    /// optional sign, digits with at most one point among them and an
+    /// optional exponent (`e` or `E`, an optional sign, digits), or `nan`,
+    /// `inf` or `infinity` in any case; no blanks, of any length, whatever
+    /// the locale. Anything else is [`Error::NotADecimal`]; out of range and
+    /// NaN are as for [`Type::encode`].
+    ///
+    /// ```
+    /// use smc_format::{Error, Type};
+    ///
+    /// assert_eq!(Type::SP78.encode_decimal("25.5")?.as_ref(), &[0x19, 0x80]);
+    /// // Half of ioft's step above 2^37 and a hair more, which an f64 would
+    /// // already have rounded to 2^37.
+    /// let bytes = Type::IOFT.encode_decimal("137438953472.0000076293945312500001")?;
+    /// assert_eq!(bytes.as_ref(), &[0x01, 0, 0, 0, 0, 0, 0x20, 0]);
+    /// assert_eq!(Type::SP78.encode_decimal("25,5"), Err(Error::NotADecimal));
+    /// assert_eq!(
+    ///     Type::SP78.encode_decimal("127.998046875"),
+    ///     Err(Error::OutOfRange { value_type: Type::SP78 })
+    /// );
+    /// # Ok::<(), Error>(())
+    /// ```
+    #[inline]
+    pub fn encode_decimal(&self, text: &str) -> Result<Encoded, Error> {
+        self.encoded_decimal(text, ffi::BYTE_ORDER_OF_TYPE, false)
+    }
+
+    /// Encodes a decimal as [`Type::encode_decimal`] does, with the bytes in
+    /// the order given.
+    ///
+    /// ```
+    /// use smc_format::{ByteOrder, Type};
+    ///
+    /// let bytes = Type::UI16.encode_decimal_with_order("4660", ByteOrder::LsbFirst)?;
+    /// assert_eq!(bytes.as_ref(), &[0x34, 0x12]);
+    /// # Ok::<(), smc_format::Error>(())
+    /// ```
+    #[inline]
+    pub fn encode_decimal_with_order(
+        &self,
+        text: &str,
+        order: ByteOrder,
+    ) -> Result<Encoded, Error> {
+        self.encoded_decimal(text, order.to_c(), false)
+    }
+
+    /// Encodes a decimal as [`Type::encode_decimal`] does, but a value
+    /// outside the range stores the nearest end.
+    ///
+    /// ```
+    /// use smc_format::Type;
+    ///
+    /// assert_eq!(Type::SP78.encode_decimal_clamped("1e400")?.as_ref(), &[0x7f, 0xff]);
+    /// # Ok::<(), smc_format::Error>(())
+    /// ```
+    #[inline]
+    pub fn encode_decimal_clamped(&self, text: &str) -> Result<Encoded, Error> {
+        self.encoded_decimal(text, ffi::BYTE_ORDER_OF_TYPE, true)
+    }
+
+    /// Encodes a decimal as [`Type::encode_decimal_clamped`] does, with the
+    /// bytes in the order given.
+    ///
+    /// ```
+    /// use smc_format::{ByteOrder, Type};
+    ///
+    /// let bytes = Type::UI16.encode_decimal_clamped_with_order("-3", ByteOrder::LsbFirst)?;
+    /// assert_eq!(bytes.as_ref(), &[0x00, 0x00]);
+    /// # Ok::<(), smc_format::Error>(())
+    /// ```
+    #[inline]
+    pub fn encode_decimal_clamped_with_order(
+        &self,
+        text: &str,
+        order: ByteOrder,
+    ) -> Result<Encoded, Error> {
+        self.encoded_decimal(text, order.to_c(), true)
+    }
+
+    fn encoded_decimal(
+        &self,
+        text: &str,
+        order: ffi::ByteOrder,
+        clamp: bool,
+    ) -> Result<Encoded, Error> {
+        let mut encoded = Encoded { bytes: [0; ffi::VALUE_MAX_SIZE], len: 0 };
+        let size = self.size();
+        // SAFETY: the library reads `text.len()` bytes of the text, which
+        // need no NUL, and writes `size` bytes at most into a buffer that
+        // holds the largest size of any type.
+        let result = unsafe {
+            ffi::smc_value_encode_decimal(
+                self.0,
+                order,
+                text.as_ptr().cast::<c_char>(),
+                text.len(),
+                encoded.bytes.as_mut_ptr(),
+                size,
+            )
+        };
+        self.stored(encoded, result, size, clamp)
+    }
+
+    #[inline]
+    fn stored(
+        &self,
+        mut encoded: Encoded,
+        result: ffi::EncodeResult,
+        size: usize,
+        clamp: bool,
+    ) -> Result<Encoded, Error> {
         match result {
             ffi::ENCODE_EXACT | ffi::ENCODE_ROUNDED => {}
             ffi::ENCODE_CLAMPED if clamp => {}
             ffi::ENCODE_CLAMPED => return Err(Error::OutOfRange { value_type: *self }),
             ffi::ENCODE_NOT_A_NUMBER => return Err(Error::NotANumber),
+            ffi::ENCODE_BAD_TEXT => return Err(Error::NotADecimal),
             // A Type, its size and a ByteOrder are always the library's.
             _ => return Err(Error::UnknownType),
         }
@@ -600,6 +791,176 @@ impl Type {
         let mut values = vec![0.0; raw.len()];
         self.decode_many(raw, &mut values)?;
         Ok(values)
+    }
+
+    /// Whether `f32` holds every value of the type, so that the batch
+    /// decoders over bytes give `f32` values of it: the types of at most 16
+    /// bits (the fixed-point formats, `ui8 `, `ui16`, `si8 `, `si16`, `flag`)
+    /// and `flt `; not `ui32`, `si32` and `ioft`, which need `f64`.
+    ///
+    /// ```
+    /// use smc_format::Type;
+    ///
+    /// assert!(Type::SP78.fits_f32() && Type::FLT.fits_f32());
+    /// assert!(!Type::UI32.fits_f32() && !Type::IOFT.fits_f32());
+    /// ```
+    pub fn fits_f32(&self) -> bool {
+        // SAFETY: with no values the library only tells whether it takes
+        // the type, reading and writing nothing.
+        unsafe {
+            ffi::smc_value_decode_many_float(
+                self.0,
+                ffi::BYTE_ORDER_OF_TYPE,
+                std::ptr::null(),
+                0,
+                std::ptr::null_mut(),
+            ) == 1
+        }
+    }
+
+    /// Decodes many values of the type at once from their bytes as the SMC
+    /// delivers them, one value after another, each in the type's own
+    /// order, into `values`, in one call of the library's batch decoder:
+    /// `bytes` holds `values.len()` values. Each value is exactly what
+    /// [`Type::decode`] gives. `F` is `f64` for every type, or `f32` for the
+    /// types [`Type::fits_f32`] reports (others are [`Error::NeedsF64`]); a
+    /// `flt ` NaN keeps its bits in an `f32`.
+    ///
+    /// ```
+    /// use smc_format::{Error, Type};
+    ///
+    /// let mut celsius = [0.0f32; 2];
+    /// Type::SP78.decode_many_from_bytes(&[0x1e, 0x80, 0xff, 0x80], &mut celsius)?;
+    /// assert_eq!(celsius, [30.5, -0.5]);
+    /// let mut counts = [0.0f64; 1];
+    /// Type::UI32.decode_many_from_bytes(&[0x00, 0x00, 0x03, 0x5f], &mut counts)?;
+    /// assert_eq!(counts, [863.0]);
+    /// assert_eq!(
+    ///     Type::UI32.decode_many_from_bytes(&[0; 4], &mut [0.0f32]),
+    ///     Err(Error::NeedsF64 { value_type: Type::UI32 })
+    /// );
+    /// # Ok::<(), Error>(())
+    /// ```
+    pub fn decode_many_from_bytes<F: BatchFloat>(
+        &self,
+        bytes: &[u8],
+        values: &mut [F],
+    ) -> Result<(), Error> {
+        self.decode_many_in(bytes, ffi::BYTE_ORDER_OF_TYPE, values)
+    }
+
+    /// Decodes many values as [`Type::decode_many_from_bytes`] does, each
+    /// value's bytes in the order given.
+    ///
+    /// ```
+    /// use smc_format::{ByteOrder, Type};
+    ///
+    /// let mut millivolts = [0.0f32; 2];
+    /// Type::UI16.decode_many_from_bytes_with_order(
+    ///     &[0xcf, 0x2f, 0xd0, 0x2f],
+    ///     ByteOrder::LsbFirst,
+    ///     &mut millivolts,
+    /// )?;
+    /// assert_eq!(millivolts, [12239.0, 12240.0]);
+    /// # Ok::<(), smc_format::Error>(())
+    /// ```
+    pub fn decode_many_from_bytes_with_order<F: BatchFloat>(
+        &self,
+        bytes: &[u8],
+        order: ByteOrder,
+        values: &mut [F],
+    ) -> Result<(), Error> {
+        self.decode_many_in(bytes, order.to_c(), values)
+    }
+
+    /// Decodes the values in `bytes`, each in the type's own order, into a
+    /// new vector, as [`Type::decode_many_from_bytes`] does; bytes that are
+    /// no whole number of values are [`Error::BadSize`], which expects the
+    /// bytes of the whole values among them.
+    ///
+    /// ```
+    /// use smc_format::{Error, Type};
+    ///
+    /// let bytes = [0x00, 0x80, 0x01, 0, 0, 0, 0, 0];
+    /// assert_eq!(Type::IOFT.decode_many_from_bytes_to_vec::<f64>(&bytes)?, [1.5]);
+    /// assert_eq!(
+    ///     Type::IOFT.decode_many_from_bytes_to_vec::<f64>(&bytes[..7]),
+    ///     Err(Error::BadSize { expected: 0, actual: 7 })
+    /// );
+    /// # Ok::<(), Error>(())
+    /// ```
+    pub fn decode_many_from_bytes_to_vec<F: BatchFloat>(
+        &self,
+        bytes: &[u8],
+    ) -> Result<Vec<F>, Error> {
+        self.decode_many_to_vec_in(bytes, ffi::BYTE_ORDER_OF_TYPE)
+    }
+
+    /// Decodes the values in `bytes`, each in the order given, into a new
+    /// vector, as [`Type::decode_many_from_bytes_to_vec`] does.
+    ///
+    /// ```
+    /// use smc_format::{ByteOrder, Type};
+    ///
+    /// let values = Type::SI16.decode_many_from_bytes_with_order_to_vec::<f32>(
+    ///     &[0xfe, 0xff, 0x02, 0x00],
+    ///     ByteOrder::LsbFirst,
+    /// )?;
+    /// assert_eq!(values, [-2.0, 2.0]);
+    /// # Ok::<(), smc_format::Error>(())
+    /// ```
+    pub fn decode_many_from_bytes_with_order_to_vec<F: BatchFloat>(
+        &self,
+        bytes: &[u8],
+        order: ByteOrder,
+    ) -> Result<Vec<F>, Error> {
+        self.decode_many_to_vec_in(bytes, order.to_c())
+    }
+
+    fn decode_many_to_vec_in<F: BatchFloat>(
+        &self,
+        bytes: &[u8],
+        order: ffi::ByteOrder,
+    ) -> Result<Vec<F>, Error> {
+        // Every Type has a size.
+        let count = bytes.len() / self.size();
+        let mut values = vec![F::default(); count];
+        self.decode_many_in(bytes, order, &mut values)?;
+        Ok(values)
+    }
+
+    #[inline]
+    fn decode_many_in<F: BatchFloat>(
+        &self,
+        bytes: &[u8],
+        order: ffi::ByteOrder,
+        values: &mut [F],
+    ) -> Result<(), Error> {
+        let size = self.size();
+        let expected = values.len().saturating_mul(size);
+        let done = if bytes.len() == expected {
+            // SAFETY: `bytes` holds `values.len()` values of the type, and
+            // the library writes that many floats at most (none for a type
+            // the float does not hold); a shared and a mutable borrow never
+            // overlap.
+            unsafe {
+                F::decode_many(self.0, order, bytes.as_ptr(), values.len(), values.as_mut_ptr())
+            }
+        } else {
+            // SAFETY: with no values the library only tells whether it
+            // takes the type, reading and writing nothing.
+            match unsafe { F::decode_many(self.0, order, bytes.as_ptr(), 0, values.as_mut_ptr()) } {
+                1 => return Err(Error::BadSize { expected, actual: bytes.len() }),
+                done => done,
+            }
+        };
+        if done == 1 {
+            Ok(())
+        } else {
+            // A Type and a ByteOrder are always the library's, so the float
+            // is what it refuses.
+            Err(Error::NeedsF64 { value_type: *self })
+        }
     }
 }
 

@@ -238,6 +238,51 @@ fn the_batch_decode_checks_its_arguments() {
 }
 
 #[test]
+fn the_batch_decoders_over_bytes_check_their_arguments() {
+    let wide: Vec<Type> = Type::all().filter(|t| !t.fits_f32()).collect();
+    assert_eq!(wide, [Type::UI32, Type::SI32, Type::IOFT]);
+    fn needs_f64<T>(value_type: Type) -> Result<T, Error> {
+        Err(Error::NeedsF64 { value_type })
+    }
+    fn bad_size<T>(expected: usize, actual: usize) -> Result<T, Error> {
+        Err(Error::BadSize { expected, actual })
+    }
+    let mut narrow = [7.0f32; 2];
+    let mut wide_values = [7.0f64; 2];
+    // The float before the size, as the library checks them.
+    for t in [Type::UI32, Type::IOFT] {
+        assert_eq!(t.decode_many_from_bytes(&[0; 16], &mut narrow), needs_f64(t));
+        assert_eq!(t.decode_many_from_bytes(&[0; 3], &mut narrow), needs_f64(t));
+        assert_eq!(t.decode_many_from_bytes_to_vec::<f32>(&[]), needs_f64(t));
+        assert_eq!(
+            t.decode_many_from_bytes_with_order_to_vec::<f32>(&[0; 5], ByteOrder::LsbFirst),
+            needs_f64(t)
+        );
+    }
+    let cases: [(Type, usize, usize); 5] = [
+        (Type::SP78, 3, 4),
+        (Type::SP78, 6, 4),
+        (Type::FLT, 4, 8),
+        (Type::UI8, 0, 2),
+        (Type::FLAG, 3, 2),
+    ];
+    for (t, given, expected) in cases {
+        let bytes = vec![0u8; given];
+        assert_eq!(t.decode_many_from_bytes(&bytes, &mut narrow), bad_size(expected, given));
+        assert_eq!(
+            t.decode_many_from_bytes_with_order(&bytes, ByteOrder::MsbFirst, &mut wide_values),
+            bad_size(expected, given)
+        );
+    }
+    assert_eq!((narrow, wide_values), ([7.0; 2], [7.0; 2]), "nothing written");
+    // A partial value expects the bytes of the whole ones before it.
+    assert_eq!(Type::IOFT.decode_many_from_bytes_to_vec::<f64>(&[0; 17]), bad_size(16, 17));
+    assert_eq!(Type::FLT.decode_many_from_bytes_to_vec::<f32>(&[0; 3]), bad_size(0, 3));
+    assert_eq!(Type::IOFT.decode_many_from_bytes_to_vec::<f64>(&[]), Ok(vec![]));
+    assert_eq!(Type::UI32.decode_many_from_bytes(&[], &mut [0.0f64; 0]), Ok(()));
+}
+
+#[test]
 fn errors_say_what_went_wrong() {
     let messages = [
         (Error::UnknownType, "unknown type code"),
@@ -251,7 +296,12 @@ fn errors_say_what_went_wrong() {
             "value outside the range of flt, -3.4028234663852886e38 to 3.4028234663852886e38",
         ),
         (Error::NotANumber, "NaN has no value in this type"),
+        (Error::NotADecimal, "the text is no decimal number"),
         (Error::NotFixedPoint { value_type: Type::UI8 }, "ui8 is no fixed-point format"),
+        (
+            Error::NeedsF64 { value_type: Type::IOFT },
+            "ioft values need f64: f32 does not hold them all",
+        ),
     ];
     for (error, message) in messages {
         assert_eq!(error.to_string(), message);

@@ -175,6 +175,76 @@ fn a_sample_of_the_wider_values_decodes_as_in_c() {
     }
 }
 
+// Every type's values as one batch of bytes in each order, decoded by the
+// batch decoders over bytes, to f64 and (where it holds them) f32, against
+// the library's values one at a time: all raw values of the short types, the
+// sample of the wider ones. The f32 of a flt NaN keeps the bytes' bits.
+#[test]
+fn the_batch_decoders_over_bytes_decode_as_in_c() {
+    for value_type in Type::all() {
+        let size = value_type.size();
+        let raws: Vec<u64> =
+            if size <= 2 { (0..1u64 << (8 * size)).collect() } else { wide_raw_values(size) };
+        let bytes: Vec<u8> =
+            raws.iter().flat_map(|raw| raw.to_le_bytes()[..size].to_vec()).collect();
+        let format = c_type(value_type);
+        for order in ORDERS {
+            let expected: Vec<f64> = bytes
+                .chunks(size)
+                .map(|value| match c_decode(format, order, value) {
+                    (ffi::DECODE_OK, decoded) => decoded,
+                    (result, _) => {
+                        panic!("{:?} {:?} {:02x?}: result {}", value_type, order, value, result)
+                    }
+                })
+                .collect();
+            let wide: Vec<f64> = match order {
+                None => value_type.decode_many_from_bytes_to_vec(&bytes),
+                Some(order) => value_type.decode_many_from_bytes_with_order_to_vec(&bytes, order),
+            }
+            .unwrap();
+            let mut narrow = vec![f32::from_bits(0x7fc0_dead); raws.len()];
+            let narrowed = match order {
+                None => value_type.decode_many_from_bytes(&bytes, &mut narrow),
+                Some(order) => {
+                    value_type.decode_many_from_bytes_with_order(&bytes, order, &mut narrow)
+                }
+            };
+            assert_eq!(
+                narrowed.is_ok(),
+                value_type.fits_f32(),
+                "{:?} {:?}: {:?}",
+                value_type,
+                order,
+                narrowed
+            );
+            for (i, value) in bytes.chunks(size).enumerate() {
+                let context = (value_type, order, value);
+                assert_eq!(wide[i].to_bits(), expected[i].to_bits(), "{:02x?}", context);
+                if narrowed.is_err() {
+                    assert_eq!(narrow[i].to_bits(), 0x7fc0_dead, "{:02x?}: written", context);
+                } else if expected[i].is_nan() {
+                    let in_order = order.unwrap_or_else(|| value_type.byte_order());
+                    let mut raw = [0u8; 4];
+                    raw.copy_from_slice(value);
+                    let bits = match in_order {
+                        ByteOrder::MsbFirst => u32::from_be_bytes(raw),
+                        ByteOrder::LsbFirst => u32::from_le_bytes(raw),
+                    };
+                    assert_eq!(narrow[i].to_bits(), bits, "{:02x?}", context);
+                } else {
+                    assert_eq!(
+                        f64::from(narrow[i]).to_bits(),
+                        expected[i].to_bits(),
+                        "{:02x?}",
+                        context
+                    );
+                }
+            }
+        }
+    }
+}
+
 fn c_encode(
     format: ffi::ValueType,
     size: usize,

@@ -16,7 +16,8 @@ go test -c -o "$work/smcformat.test" .
 benchmarks=("$@")
 if [ ${#benchmarks[@]} -eq 0 ]; then
   benchmarks=(CgoCall CgoCallSameShape DecodeSP78 CDecodeSP78 DecodeFLT CDecodeFLT DecodeIOFT CDecodeIOFT SP78ToCelsius
-    CSP78ToCelsius EncodeSP78 DecodeMany CDecodeMany CDecodeLoop)
+    CSP78ToCelsius EncodeSP78 DecodeMany CDecodeMany CDecodeLoop DecodeManyFloat32FLT CDecodeManyFloat32FLT
+    DecodeManyFloat64IOFT CDecodeManyFloat64IOFT)
 fi
 n=102400
 

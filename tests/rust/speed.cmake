@@ -2,7 +2,7 @@
 # Builds the crate's benchmark example (MANIFEST) with CARGO in release mode,
 # in WORK_DIR, and counts with callgrind (VALGRIND) the instructions each
 # call of the crate costs against the C function it wraps, called directly:
-# COUNT calls of each one-value case, a million values for the batch decode.
+# COUNT calls of each one-value case, a million values for the batch decodes.
 # Fails when a decode costs more than DECODE_PERCENT percent of its twin, an
 # encode more than ENCODE_PERCENT. Prints "skipped: " and passes without
 # cargo or without the crate's dependencies offline.
@@ -15,8 +15,9 @@ set(program "${WORK_DIR}/release/examples/bench")
 
 set(report "instructions a call (the batch decode: a value), the crate against C from Rust:\n")
 set(failed "")
-foreach(case decode decode-flt decode-lsb sp78 decode-many encode encode-flt)
-  if(case STREQUAL "decode-many")
+foreach(case decode decode-flt decode-lsb sp78 decode-many decode-many-bytes decode-many-ioft encode
+             encode-flt)
+  if(case MATCHES "^decode-many")
     case_cost(rust rust_text "${program}" ${case} 1 1000000)
     case_cost(c c_text "${program}" c-${case} 1 1000000)
   else()

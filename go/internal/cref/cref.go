@@ -163,3 +163,40 @@ func FixedMany(t uint32, b []byte, values []float32) {
 	C.cref_fixed_many(C.smc_fixed_format(t), (*C.uint8_t)(unsafe.Pointer(&b[0])),
 		(*C.float)(unsafe.Pointer(&values[0])), C.size_t(len(b)/2))
 }
+
+// ManyFloat is smc_value_decode_many_float over the len(values) values of
+// b; it reports what the library returned.
+func ManyFloat(t, order uint32, b []byte, values []float32) bool {
+	var in *C.uint8_t
+	var out *C.float
+	if len(values) > 0 {
+		in, out = (*C.uint8_t)(unsafe.Pointer(&b[0])), (*C.float)(unsafe.Pointer(&values[0]))
+	}
+	return C.smc_value_decode_many_float(C.smc_value_type(t), C.smc_byte_order(order), in, C.size_t(len(values)), out) != 0
+}
+
+// ManyDouble is smc_value_decode_many_double, as ManyFloat.
+func ManyDouble(t, order uint32, b []byte, values []float64) bool {
+	var in *C.uint8_t
+	var out *C.double
+	if len(values) > 0 {
+		in, out = (*C.uint8_t)(unsafe.Pointer(&b[0])), (*C.double)(unsafe.Pointer(&values[0]))
+	}
+	return C.smc_value_decode_many_double(C.smc_value_type(t), C.smc_byte_order(order), in, C.size_t(len(values)), out) != 0
+}
+
+// EncodeBadText is SMC_ENCODE_BAD_TEXT.
+const EncodeBadText = C.SMC_ENCODE_BAD_TEXT
+
+// EncodeDecimal is smc_value_encode_decimal of text into size bytes.
+func EncodeDecimal(t, order uint32, text string, size int) ([]byte, int) {
+	c := C.CString(text) // the length goes with it: a NUL within counts
+	defer C.free(unsafe.Pointer(c))
+	b := make([]byte, 8)
+	r := C.smc_value_encode_decimal(C.smc_value_type(t), C.smc_byte_order(order), c, C.size_t(len(text)),
+		(*C.uint8_t)(unsafe.Pointer(&b[0])), C.size_t(size))
+	if size > len(b) {
+		size = len(b)
+	}
+	return b[:size], int(r)
+}

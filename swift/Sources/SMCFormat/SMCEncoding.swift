@@ -52,8 +52,9 @@ public enum SMCEncoding<Raw> {
         case SMC_ENCODE_CLAMPED: self = .clamped(raw)
         case SMC_ENCODE_NOT_A_NUMBER: self = .notANumber
         // Every SMCFixedFormat and SMCValueType is one the library knows,
-        // and the encoders pass the type's own size and a valid order.
-        case SMC_ENCODE_BAD_FORMAT, SMC_ENCODE_BAD_SIZE, SMC_ENCODE_BAD_ORDER:
+        // and the encoders pass the type's own size, a valid order and
+        // decimals the package wrote.
+        case SMC_ENCODE_BAD_FORMAT, SMC_ENCODE_BAD_SIZE, SMC_ENCODE_BAD_ORDER, SMC_ENCODE_BAD_TEXT:
             preconditionFailure("smc_format refused to encode a \(typeCode()) value")
         default:
             preconditionFailure("smc_format gave unknown encode result \(result.rawValue)")

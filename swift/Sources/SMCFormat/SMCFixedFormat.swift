@@ -216,7 +216,7 @@ extension SMCFixedFormat {
     public var isSigned: Bool { SMCValueType(self).isSigned }
 
     /// The number of fraction bits, Y: the resolution is 2^-Y.
-    public var fractionBits: Int { Int(rawValue & UInt32(SMC_FIXED_DIGIT_MASK)) }
+    public var fractionBits: Int { Int(smc_value_type_fraction_bits(rawValue)) }
 
     /// The format's smallest and largest values, exactly: `-128.0...127.99609375`
     /// for `sp78`, `0.0...16383.75` for `fpe2`.
@@ -313,14 +313,20 @@ extension SMCFixedFormat {
     /// `.exact(raw)`.
     @inlinable
     public func encode<Value: BinaryFloatingPoint>(_ value: Value) -> SMCEncoding<UInt16> {
-        encode(encoderInput(value))
+        if let double = exactDouble(value) {
+            return encode(double)
+        }
+        return encode(decimal: exactDecimalText(value))
     }
 
     /// ``encode(_:)-(Double)`` of an integer of any type, as its exact value
     /// would be encoded (one too large for a `Double` is clamped).
     @inlinable
     public func encode<Value: BinaryInteger>(_ value: Value) -> SMCEncoding<UInt16> {
-        encode(encoderInput(value))
+        if let double = exactDouble(value) {
+            return encode(double)
+        }
+        return encode(decimal: String(value))
     }
 
     /// The raw value that stands for `value`, only when `value` lies within
@@ -374,7 +380,7 @@ extension SMCFixedFormat {
     public func encodeBytes<Value: BinaryFloatingPoint>(
         _ value: Value, order: SMCByteOrder? = nil
     ) -> SMCEncoding<[UInt8]> {
-        encodeBytes(encoderInput(value), order: order)
+        SMCValueType(self).encode(value, order: order)
     }
 
     /// ``encodeBytes(_:order:)-(Double,_)`` of an integer of any type, as its
@@ -383,7 +389,7 @@ extension SMCFixedFormat {
     public func encodeBytes<Value: BinaryInteger>(
         _ value: Value, order: SMCByteOrder? = nil
     ) -> SMCEncoding<[UInt8]> {
-        encodeBytes(encoderInput(value), order: order)
+        SMCValueType(self).encode(value, order: order)
     }
 }
 

@@ -279,7 +279,10 @@ extension SMCValueType {
     public func encode<Value: BinaryFloatingPoint>(
         _ value: Value, order: SMCByteOrder? = nil
     ) -> SMCEncoding<[UInt8]> {
-        encode(encoderInput(value), order: order)
+        if let double = exactDouble(value) {
+            return encode(double, order: order)
+        }
+        return encode(decimal: exactDecimalText(value), order: order)
     }
 
     /// ``encode(_:order:)-(Double,_)`` of an integer of any type, as its
@@ -289,7 +292,10 @@ extension SMCValueType {
     public func encode<Value: BinaryInteger>(
         _ value: Value, order: SMCByteOrder? = nil
     ) -> SMCEncoding<[UInt8]> {
-        encode(encoderInput(value), order: order)
+        if let double = exactDouble(value) {
+            return encode(double, order: order)
+        }
+        return encode(decimal: String(value), order: order)
     }
 
     /// The bytes, in `order`, that stand for `value`, only when `value` lies

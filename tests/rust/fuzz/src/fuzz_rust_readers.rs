@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 // libFuzzer target for the crate's readers of outside input: type codes as
 // text and as the 32-bit codes of key information, the bytes of a value in
-// every type and order, and raw values for the batch decode. Besides
+// every type and order, raw values for the batch decode, and bytes for the
+// batch decoders over bytes, and text for the decimal encoder. Besides
 // crashes it checks what must hold for any input: a code found reads back
 // as itself, the wrong number of bytes is BadSize, a value decoded encodes
-// back to its bytes wherever the type holds it exactly, and the batch decode
-// gives what decode gives.
+// back to its bytes wherever the type holds it exactly (from an f64 and
+// from its decimal text), and the batch decoders give what decode gives.
 
 #![no_main]
 
@@ -67,6 +68,11 @@ fn check_bytes(value_type: Type, data: &[u8]) {
         if round_trips(value_type, value) {
             let encoded = value_type.encode_with_order(value, order);
             check(encoded.as_deref() == Ok(data), "a decoded value encodes back", data);
+            // The shortest text that reads back as the f64 lies within half
+            // its last place, far nearer than any of the type's ties.
+            let text = value.to_string();
+            let encoded = value_type.encode_decimal_with_order(&text, order);
+            check(encoded.as_deref() == Ok(data), "a decoded value's text encodes back", data);
         }
     }
 }
@@ -85,6 +91,42 @@ fn check_many(value_type: Type, data: &[u8]) {
     }
 }
 
+fn check_many_bytes(value_type: Type, data: &[u8]) {
+    let size = value_type.size();
+    let whole = data.len() - data.len() % size;
+    for order in ORDERS {
+        let wide = value_type.decode_many_from_bytes_with_order_to_vec::<f64>(data, order);
+        let narrow = value_type.decode_many_from_bytes_with_order_to_vec::<f32>(data, order);
+        if whole != data.len() {
+            let bad_size = Err(Error::BadSize { expected: whole, actual: data.len() });
+            check(wide == bad_size, "a partial value is BadSize", data);
+            continue;
+        }
+        let wide = wide.unwrap_or_default();
+        check(wide.len() * size == data.len(), "one value a type's bytes", data);
+        check(narrow.is_ok() == value_type.fits_f32(), "f32 where it holds the type", data);
+        let narrow = narrow.unwrap_or_default();
+        for (i, value) in data.chunks_exact(size).enumerate() {
+            let single = value_type.decode_with_order(value, order).map(f64::to_bits);
+            check(single == Ok(wide[i].to_bits()), "the f64 batch decodes", data);
+            if let Some(&narrowed) = narrow.get(i) {
+                let same =
+                    f64::from(narrowed) == wide[i] || (narrowed.is_nan() && wide[i].is_nan());
+                check(same, "the f32 batch decodes", data);
+            }
+        }
+    }
+}
+
+fn check_decimal(value_type: Type, data: &[u8]) {
+    if let Ok(text) = std::str::from_utf8(data) {
+        let encoded = value_type.encode_decimal_clamped(text);
+        let stored = encoded.map(|bytes| bytes.len() == value_type.size());
+        let refused = matches!(encoded, Err(Error::NotADecimal) | Err(Error::NotANumber));
+        check(stored == Ok(true) || refused, "a decimal stores the type's bytes", data);
+    }
+}
+
 /// # Safety
 /// libFuzzer passes `size` readable bytes at `data` (or a null `data` with
 /// no bytes).
@@ -97,6 +139,8 @@ pub unsafe extern "C" fn LLVMFuzzerTestOneInput(data: *const u8, size: usize) ->
         let value_type = Type::all().nth(usize::from(pick) % 40).unwrap_or(Type::SP78);
         check_bytes(value_type, rest);
         check_many(value_type, rest);
+        check_many_bytes(value_type, rest);
+        check_decimal(value_type, rest);
     }
     0
 }
