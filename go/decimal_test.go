@@ -11,7 +11,7 @@ import (
 	"strings"
 	"testing"
 
-	"smc-format.local/smcformat"
+	smcformat "github.com/smc-format/smc_format/go"
 )
 
 // The checkout's table of decimal encodings, which every layer runs: each
