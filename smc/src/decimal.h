@@ -17,6 +17,7 @@
 #include <cfloat>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -93,6 +94,19 @@ inline constexpr std::uint64_t long_powers_of_ten[] = {1ULL,
                                                        100000000000000000ULL,
                                                        1000000000000000000ULL,
                                                        10000000000000000000ULL};
+// 2^63 / 10^e, rounded down: the largest integer whose product with 10^e is
+// at most 2^63. Kept in a table, where compilers do not make a check of an
+// overflowing product of it (for wasm32, a call of a 128-bit multiply).
+inline constexpr auto largest_factors_of_ten = [] {
+    struct factors {
+        std::uint64_t of[std::size(long_powers_of_ten)];
+        constexpr std::uint64_t operator[](std::int64_t exponent) const { return of[exponent]; }
+    } table{};
+    for (std::size_t e = 0; e < std::size(long_powers_of_ten); ++e) {
+        table.of[e] = (std::uint64_t{1} << 63) / long_powers_of_ten[e];
+    }
+    return table;
+}();
 inline constexpr double double_powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
@@ -473,12 +487,11 @@ inline constexpr std::int64_t exponent_limit = std::int64_t{1} << 61;
     constexpr std::int64_t most_places = 19;
     const std::int64_t ten_exponent = read.point - read.kept;
     if (ten_exponent >= 0) {
-        std::uint64_t integer = 0;
         if (ten_exponent > most_places ||
-            __builtin_mul_overflow(read.leading, long_powers_of_ten[ten_exponent], &integer) ||
-            integer > two_to_63 >> fraction_bits) {
+            read.leading > largest_factors_of_ten[ten_exponent] >> fraction_bits) {
             return false;
         }
+        const std::uint64_t integer = read.leading * long_powers_of_ten[ten_exponent];
         *magnitude = integer << fraction_bits;
         *fraction = rounding_class::none;
         return true;
@@ -605,11 +618,11 @@ encode_decimal_integer(const value_layout &layout, decimal &read, std::uint64_t 
             // end in binary.
             exact = read.leading % powers_of_five_long[-ten_exponent] == 0;
         } else {
-            std::uint64_t integer = 0;
             if (ten_exponent > most_integer_power ||
-                __builtin_mul_overflow(read.leading, long_powers_of_ten[ten_exponent], &integer)) {
+                read.leading > largest_factors_of_ten[ten_exponent]) {
                 return false;
             }
+            const std::uint64_t integer = read.leading * long_powers_of_ten[ten_exponent];
             constexpr std::uint64_t float_significand_limit = std::uint64_t{1} << 24;
             exact = integer >> std::countr_zero(integer) < float_significand_limit;
         }
