@@ -483,7 +483,6 @@ inline constexpr std::int64_t exponent_limit = std::int64_t{1} << 61;
 [[gnu::always_inline]] inline bool scale_short_decimal(const decimal &read, unsigned fraction_bits,
                                                        std::uint64_t *magnitude,
                                                        rounding_class *fraction) {
-    constexpr std::uint64_t two_to_63 = std::uint64_t{1} << 63;
     constexpr std::int64_t most_places = 19;
     const std::int64_t ten_exponent = read.point - read.kept;
     if (ten_exponent >= 0) {
