@@ -38,6 +38,10 @@ inline constexpr int word_bits = 32;
 // Where a remainder lies against half of its divisor.
 enum class rounding_class : std::uint8_t { none, below_half, half, above_half };
 
+// The long way's helpers below are inline, not always_inline: the compiler
+// may call them, keeping one copy each (forced into every caller they took
+// some 3.5 KB more of WebAssembly), and no short way passes through them.
+//
 // A nonnegative integer, least significant word first. Only words[0..length)
 // are read, and no loop stores zeros in bulk: a compiler would make a call
 // of memset of it.
@@ -46,14 +50,13 @@ struct big_integer {
     std::size_t length; // no zero word at the top: 0 for zero
 };
 
-[[gnu::always_inline]] inline void big_set(big_integer &number, std::uint32_t value) {
+inline void big_set(big_integer &number, std::uint32_t value) {
     number.words[0] = value;
     number.length = value != 0 ? 1 : 0;
 }
 
 // number = number * factor + addend, for a nonzero factor.
-[[gnu::always_inline]] inline void big_multiply_add(big_integer &number, std::uint32_t factor,
-                                                    std::uint32_t addend) {
+inline void big_multiply_add(big_integer &number, std::uint32_t factor, std::uint32_t addend) {
     std::uint64_t carry = addend;
     for (std::size_t i = 0; i < number.length; ++i) {
         const std::uint64_t product = std::uint64_t{number.words[i]} * factor + carry;
@@ -136,16 +139,14 @@ inline constexpr std::uint64_t powers_of_five_long[] = {1ULL,
 inline constexpr std::uint32_t powers_of_ten[] = {1,      10,      100,      1000,      10000,
                                                   100000, 1000000, 10000000, 100000000, 1000000000};
 
-[[gnu::always_inline]] inline void big_multiply_by_power_of_five(big_integer &number,
-                                                                 std::int64_t exponent) {
+inline void big_multiply_by_power_of_five(big_integer &number, std::int64_t exponent) {
     for (; exponent >= 13; exponent -= 13) {
         big_multiply_add(number, powers_of_five[13], 0);
     }
     big_multiply_add(number, powers_of_five[exponent], 0);
 }
 
-[[gnu::always_inline]] inline void big_multiply_by_power_of_two(big_integer &number,
-                                                                std::int64_t exponent) {
+inline void big_multiply_by_power_of_two(big_integer &number, std::int64_t exponent) {
     constexpr int widest = word_bits - 1;
     for (; exponent >= widest; exponent -= widest) {
         big_multiply_add(number, std::uint32_t{1} << widest, 0);
@@ -154,7 +155,7 @@ inline constexpr std::uint32_t powers_of_ten[] = {1,      10,      100,      100
 }
 
 // -1, 0 or 1 as a is below, equal to or above b.
-[[gnu::always_inline]] inline int big_compare(const big_integer &a, const big_integer &b) {
+inline int big_compare(const big_integer &a, const big_integer &b) {
     if (a.length != b.length) {
         return a.length < b.length ? -1 : 1;
     }
@@ -166,14 +167,14 @@ inline constexpr std::uint32_t powers_of_ten[] = {1,      10,      100,      100
     return 0;
 }
 
-[[gnu::always_inline]] inline void big_trim(big_integer &number) {
+inline void big_trim(big_integer &number) {
     while (number.length > 0 && number.words[number.length - 1] == 0) {
         --number.length;
     }
 }
 
 // a -= b, for a >= b.
-[[gnu::always_inline]] inline void big_subtract(big_integer &a, const big_integer &b) {
+inline void big_subtract(big_integer &a, const big_integer &b) {
     std::uint32_t borrow = 0;
     for (std::size_t i = 0; i < a.length; ++i) {
         const std::uint64_t taken = std::uint64_t{i < b.length ? b.words[i] : 0U} + borrow;
@@ -183,7 +184,7 @@ inline constexpr std::uint32_t powers_of_ten[] = {1,      10,      100,      100
     big_trim(a);
 }
 
-[[gnu::always_inline]] inline void big_halve(big_integer &number) {
+inline void big_halve(big_integer &number) {
     for (std::size_t i = 0; i < number.length; ++i) {
         const std::uint32_t above = i + 1 < number.length ? number.words[i + 1] : 0U;
         number.words[i] = number.words[i] >> 1 | above << (word_bits - 1);
@@ -191,7 +192,7 @@ inline constexpr std::uint32_t powers_of_ten[] = {1,      10,      100,      100
     big_trim(number);
 }
 
-[[gnu::always_inline]] inline std::int64_t big_bit_length(const big_integer &number) {
+inline std::int64_t big_bit_length(const big_integer &number) {
     if (number.length == 0) {
         return 0;
     }
@@ -212,8 +213,7 @@ struct big_quotient {
 // the remainder. The result's members are stored one by one: an
 // initializer would clear its padding with a memset call in unoptimized
 // builds.
-[[gnu::always_inline]] inline void big_divide(big_integer &numerator, big_integer &denominator,
-                                              big_quotient &result) {
+inline void big_divide(big_integer &numerator, big_integer &denominator, big_quotient &result) {
     result.quotient = 0;
     result.beyond = false;
     result.remainder_nonzero = false;
@@ -458,8 +458,7 @@ inline constexpr std::int64_t exponent_limit = std::int64_t{1} << 61;
 // floor(decimal * 2^scale) and the class of what is left of it, from the
 // kept digits: digits * 10^(point - kept) * 2^scale as a quotient of
 // integers. The flag of dropped digits is the caller's.
-[[gnu::always_inline]] inline void scaled_decimal_quotient(decimal &read, std::int64_t scale,
-                                                           big_quotient &scaled) {
+inline void scaled_decimal_quotient(decimal &read, std::int64_t scale, big_quotient &scaled) {
     big_integer denominator;
     big_set(denominator, 1);
     const std::int64_t ten_exponent = read.point - read.kept;
