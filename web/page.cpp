@@ -10,8 +10,11 @@
 #include "dump.h"
 #include "io.h"
 #include "key_output.h"
-#include "lines.h"
-#include "program.h"
+#include "messages.h"
+#include "output_file.h"
+#include "read.h"
+#include "status.h"
+#include "streams.h"
 
 #include <cstddef>
 #include <cstdio>
@@ -25,45 +28,35 @@ constexpr int max_arguments = 1024;
 char argument_text[argument_capacity];
 char *arguments[max_arguments + 1];
 
-// read --keep-going [--json] [--order KEY=msb|lsb]..., as the page asks
-// for it: the dump reader and key printers of smc_convert read, without its
-// other formats and --output, which the page does not use. Returns read's
-// status.
-int read_keys(int count, char **options_given) {
+// read with its options as the command line reads them, from the same
+// table: --keep-going, --order KEY=msb|lsb, --json, --format text or json.
+// The page keeps going past a line that is no key, and prints text or JSON
+// with read's own printers; the other formats and --output are left out.
+// Returns read's status.
+int run_read_for_page(int count, char **arguments) {
     using namespace smc_convert;
-    static read_options options;
-    options = read_options{};
-    options.keep_going = true;
-    bool json = false;
-    for (int i = 0; i < count; ++i) {
-        const std::string_view option = options_given[i];
-        if (option == "--json") {
-            json = true;
-        } else if (option == "--order" && i + 1 < count) {
-            const int status = add_key_order(options, options_given[++i]);
-            if (status != status_ok) {
-                return status;
-            }
-        } else if (option != "--keep-going") {
-            return usage_error("read: unknown option", option);
-        }
+    static read_settings settings;
+    settings = read_settings{};
+    settings.dump.keep_going = true;
+    const int read = parse_read_command_line(count, arguments, &settings);
+    if (read != status_ok) {
+        return read;
     }
-    bool bad_line = false;
-    forget_dump_types();
+    if (settings.output_path != nullptr) {
+        return start_replacing(settings.output_path); // which the page refuses
+    }
+    if (settings.format != key_format::text && settings.format != key_format::json) {
+        return usage_error("read: --format: the web page prints text and json");
+    }
+    // The key is kept out of the module's small stack.
     static dump_key key;
-    const int status = convert_lines(
-        [json, &bad_line](std::string_view line, const origin &from) {
-            const dump_problem problem = read_dump_key(options, line, from, &key);
-            if (problem == dump_problem::blank) {
-                return status_ok;
-            }
-            if (problem != dump_problem::none) {
-                bad_line = true;
-                return status_ok;
-            }
-            return (json ? put_json_key(key) : put_text_key(key)) ? status_ok : status_write_failed;
-        },
-        &bad_line);
+    bool bad_line = false;
+    const int status =
+        settings.format == key_format::json
+            ? read_keys(
+                  settings.dump, key, [](const dump_key &k) { return put_json_key(k); }, &bad_line)
+            : read_keys(
+                  settings.dump, key, [](const dump_key &k) { return put_text_key(k); }, &bad_line);
     return status == status_ok && bad_line ? status_usage : status;
 }
 
@@ -102,7 +95,7 @@ __attribute__((export_name("run"))) int run_program(int count) {
     const std::string_view command = count > 1 ? arguments[1] : "";
     int status = status_usage;
     if (command == "read") {
-        status = read_keys(count - 2, arguments + 2);
+        status = run_read_for_page(count - 2, arguments + 2);
     } else if (command == "decode" || command == "encode") {
         status = run_conversion(command, count - 2, arguments + 2);
     } else {
