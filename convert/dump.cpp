@@ -31,18 +31,6 @@ constexpr std::string_view part(std::string_view text, std::size_t start, std::s
     return {text.data() + start, size};
 }
 
-// The bytes of a word in the other order; compilers make it one
-// instruction.
-constexpr std::uint32_t swapped(std::uint32_t x) {
-    x = (x & 0x0000FFFFU) << 16 | (x & 0xFFFF0000U) >> 16;
-    return (x & 0x00FF00FFU) << 8 | (x & 0xFF00FF00U) >> 8;
-}
-
-constexpr std::uint64_t swapped(std::uint64_t x) {
-    return std::uint64_t{swapped(static_cast<std::uint32_t>(x))} << 32 |
-           swapped(static_cast<std::uint32_t>(x >> 32));
-}
-
 // Printable ASCII, the blank included, as a bracketed key or type may hold.
 constexpr bool is_printable(char c) { return c >= ' ' && c <= '~'; }
 
@@ -369,20 +357,22 @@ dump_problem split_arrow(std::string_view line, dump_line *fields, std::uint8_t 
 
 // raw_of_bytes for a key's bytes, which have room for eight whatever the
 // type's size: one load of eight, in the order the bytes are read in, and
-// the type's size of them.
+// the type's size of them. Every line of a dump passes here: the library's
+// smc_value_raw_from_bytes_ordered, which looks the type up again on each
+// call, costs some 35 instructions a line more than read's budget allows.
 [[gnu::always_inline]] inline std::uint64_t raw_of_key_bytes(const type_facts &facts,
                                                              const std::uint8_t *bytes) {
     static_assert(max_dump_bytes >= sizeof(std::uint64_t));
     std::uint64_t word = 0;
     std::memcpy(&word, bytes, sizeof word);
     if constexpr (std::endian::native == std::endian::big) {
-        word = swapped(word);
+        word = __builtin_bswap64(word);
     }
     const unsigned unused_bits = 64 - 8 * static_cast<unsigned>(facts.size);
     if (facts.least_significant_first) {
         return word << unused_bits >> unused_bits;
     }
-    return swapped(word) >> unused_bits;
+    return __builtin_bswap64(word) >> unused_bits;
 }
 
 // The types a dump names, each looked up once: a dump names a handful of
@@ -413,7 +403,7 @@ bool similar_named[SMC_VALUE_TYPE_COUNT];
         std::uint32_t word = 0;
         std::memcpy(&word, text.data(), sizeof word);
         if constexpr (std::endian::native == std::endian::big) {
-            word = swapped(word);
+            word = __builtin_bswap32(word);
         }
         return packed | (word & ((std::uint64_t{1} << (8 * text.size())) - 1));
     }
