@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // smc_convert for the web page: its read, decode and encode commands, run
 // by the page with the arguments it writes into argument_text, one after
-// another, each ended by a NUL. Standard input, output and error are the
+// another (see run_program). Standard input, output and error are the
 // page's (see page.js), so every value and message is what the command
-// line gives. The program's other commands, and read's formats but text
-// and JSON, are left out, which keeps the module small.
+// line gives. The program's other commands, and read's formats but JSON,
+// are left out, which keeps the module small.
 
 #include "commands.h"
 #include "dump.h"
@@ -17,6 +17,7 @@
 #include "streams.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -28,11 +29,11 @@ constexpr int max_arguments = 1024;
 char argument_text[argument_capacity];
 char *arguments[max_arguments + 1];
 
-// read with its options as the command line reads them, from the same
-// table: --keep-going, --order KEY=msb|lsb, --json, --format text or json.
-// The page keeps going past a line that is no key, and prints text or JSON
-// with read's own printers; the other formats and --output are left out.
-// Returns read's status.
+// read with its options as the command line reads them, from read's own
+// table (read.cpp), and its own loop over the dump: the page keeps going
+// past a line that is no key, and prints JSON, whose records give the page
+// every field. The other formats and --output are left out, which keeps
+// the module small. Returns read's status.
 int run_read_for_page(int count, char **arguments) {
     using namespace smc_convert;
     static read_settings settings;
@@ -45,18 +46,14 @@ int run_read_for_page(int count, char **arguments) {
     if (settings.output_path != nullptr) {
         return start_replacing(settings.output_path); // which the page refuses
     }
-    if (settings.format != key_format::text && settings.format != key_format::json) {
-        return usage_error("read: --format: the web page prints text and json");
+    if (settings.format != key_format::json) {
+        return usage_error("read: the web page prints --json alone");
     }
     // The key is kept out of the module's small stack.
     static dump_key key;
     bool bad_line = false;
-    const int status =
-        settings.format == key_format::json
-            ? read_keys(
-                  settings.dump, key, [](const dump_key &k) { return put_json_key(k); }, &bad_line)
-            : read_keys(
-                  settings.dump, key, [](const dump_key &k) { return put_text_key(k); }, &bad_line);
+    const int status = read_keys(
+        settings.dump, key, [](const dump_key &k) { return put_json_key(k); }, &bad_line);
     return status == status_ok && bad_line ? status_usage : status;
 }
 
@@ -71,23 +68,41 @@ __attribute__((export_name("argument_capacity"))) std::size_t argument_text_capa
 }
 
 // Runs smc_convert with the `count` arguments in argument_text, the
-// program's name first; returns its exit status, or -1 when argument_text
-// does not hold that many.
+// program's name first, each as its length in four bytes (least
+// significant first), its bytes and a NUL; returns its exit status, or -1
+// when argument_text does not hold that many. An argument that holds a NUL
+// is refused, as no command line can pass one: cut at it, as a C string
+// would be, "1\0" "2" would be taken for 1.
 __attribute__((export_name("run"))) int run_program(int count) {
     if (count < 1 || count > max_arguments) {
         return -1;
     }
     char *next = argument_text;
-    char *const end = argument_text + argument_capacity;
+    const char *const end = argument_text + argument_capacity;
+    std::string_view with_nul;
     for (int i = 0; i < count; ++i) {
-        auto *const terminator = static_cast<char *>(std::memchr(next, '\0', end - next));
-        if (terminator == nullptr) {
+        std::uint32_t length = 0;
+        if (end - next < static_cast<std::ptrdiff_t>(sizeof length)) {
             return -1;
         }
+        std::memcpy(&length, next, sizeof length);
+        next += sizeof length;
+        if (static_cast<std::size_t>(end - next) <= length || next[length] != '\0') {
+            return -1;
+        }
+        const std::string_view argument(next, length);
+        if (with_nul.data() == nullptr && argument.find('\0') != std::string_view::npos) {
+            with_nul = argument;
+        }
         arguments[i] = next;
-        next = terminator + 1;
+        next += length + 1;
     }
     arguments[count] = nullptr;
+    if (with_nul.data() != nullptr) {
+        smc_convert::usage_error("an argument cannot hold a NUL byte:", with_nul);
+        std::fflush(stderr);
+        return smc_convert::status_usage;
+    }
     using namespace smc_convert;
     out.fd = 1;
     out.error = 0;
