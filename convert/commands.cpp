@@ -226,6 +226,7 @@ int encode_one(const decode_encode_settings &settings, std::string_view text, co
     case SMC_ENCODE_BAD_FORMAT:
     case SMC_ENCODE_BAD_SIZE:
     case SMC_ENCODE_BAD_ORDER:
+    case SMC_ENCODE_BAD_TEXT:
     case SMC_ENCODE_RESULT_MAX_ENUM:
         // The type and its size came from the library, so this cannot happen.
         std::fprintf(stderr, "%s: internal error: %.*s refused\n", program,

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The facts the library gives of each type: the list of types in order, and
-// each one's sign, range and resolution, against a table written out by
+// each one's sign, range, resolution and fraction bits, and whether it is
+// of the fixed-point family, against a table written out by
 // hand; then against the codec itself, whose clamping must agree with the
 // range. Which values are types at all, over a wide sweep; the no-type
 // refusals of every function are checked in value_type_test.cpp.
@@ -27,6 +28,8 @@ struct type_facts {
     double lowest;
     double highest;
     double resolution;
+    unsigned fraction_bits;
+    bool is_fixed_point;
 };
 
 constexpr double largest_float = 0x1.fffffep127;
@@ -34,46 +37,46 @@ constexpr double largest_float = 0x1.fffffep127;
 // Every type in the order smc_value_type_at gives them.
 // clang-format off
 constexpr type_facts facts[] = {
-    {"fp1f", false,      0.0,     0x1p1 - 0x1p-15, 0x1p-15},
-    {"fp2e", false,      0.0,     0x1p2 - 0x1p-14, 0x1p-14},
-    {"fp3d", false,      0.0,     0x1p3 - 0x1p-13, 0x1p-13},
-    {"fp4c", false,      0.0,     0x1p4 - 0x1p-12, 0x1p-12},
-    {"fp5b", false,      0.0,     0x1p5 - 0x1p-11, 0x1p-11},
-    {"fp6a", false,      0.0,     0x1p6 - 0x1p-10, 0x1p-10},
-    {"fp79", false,      0.0,     0x1p7 - 0x1p-9,  0x1p-9},
-    {"fp88", false,      0.0,     255.99609375,    0x1p-8},
-    {"fp97", false,      0.0,     0x1p9 - 0x1p-7,  0x1p-7},
-    {"fpa6", false,      0.0,     0x1p10 - 0x1p-6, 0x1p-6},
-    {"fpb5", false,      0.0,     0x1p11 - 0x1p-5, 0x1p-5},
-    {"fpc4", false,      0.0,     0x1p12 - 0x1p-4, 0x1p-4},
-    {"fpd3", false,      0.0,     0x1p13 - 0x1p-3, 0x1p-3},
-    {"fpe2", false,      0.0,     16383.75,        0.25},
-    {"fpf1", false,      0.0,     32767.5,         0.5},
-    {"sp0f", true,      -1.0,     1.0 - 0x1p-15,   0x1p-15},
-    {"sp1e", true,      -2.0,     2.0 - 0x1p-14,   0x1p-14},
-    {"sp2d", true,      -4.0,     4.0 - 0x1p-13,   0x1p-13},
-    {"sp3c", true,      -8.0,     8.0 - 0x1p-12,   0x1p-12},
-    {"sp4b", true,     -16.0,    16.0 - 0x1p-11,   0x1p-11},
-    {"sp5a", true,     -32.0,    32.0 - 0x1p-10,   0x1p-10},
-    {"sp69", true,     -64.0,    64.0 - 0x1p-9,    0x1p-9},
-    {"sp78", true,    -128.0,     127.99609375,    0x1p-8},
-    {"sp87", true,    -256.0,   256.0 - 0x1p-7,    0x1p-7},
-    {"sp96", true,    -512.0,   512.0 - 0x1p-6,    0x1p-6},
-    {"spa5", true,   -1024.0,  1024.0 - 0x1p-5,    0x1p-5},
-    {"spb4", true,   -2048.0,  2048.0 - 0x1p-4,    0x1p-4},
-    {"spc3", true,   -4096.0,  4096.0 - 0x1p-3,    0x1p-3},
-    {"spd2", true,   -8192.0,  8192.0 - 0x1p-2,    0x1p-2},
-    {"spe1", true,  -16384.0,       16383.5,       0.5},
-    {"spf0", true,  -32768.0,       32767.0,       1.0},
-    {"ui8 ", false,      0.0,         255.0,       1.0},
-    {"ui16", false,      0.0,       65535.0,       1.0},
-    {"ui32", false,      0.0,  4294967295.0,       1.0},
-    {"si8 ", true,    -128.0,         127.0,       1.0},
-    {"si16", true,  -32768.0,       32767.0,       1.0},
-    {"si32", true, -2147483648.0, 2147483647.0,    1.0},
-    {"flag", false,      0.0,           1.0,       1.0},
-    {"flt ", true, -largest_float, largest_float,  0.0},
-    {"ioft", true,   -0x1p47,  0x1p47 - 0x1p-6,    0x1p-16},
+    {"fp1f", false,      0.0,     0x1p1 - 0x1p-15, 0x1p-15, 15, true },
+    {"fp2e", false,      0.0,     0x1p2 - 0x1p-14, 0x1p-14, 14, true },
+    {"fp3d", false,      0.0,     0x1p3 - 0x1p-13, 0x1p-13, 13, true },
+    {"fp4c", false,      0.0,     0x1p4 - 0x1p-12, 0x1p-12, 12, true },
+    {"fp5b", false,      0.0,     0x1p5 - 0x1p-11, 0x1p-11, 11, true },
+    {"fp6a", false,      0.0,     0x1p6 - 0x1p-10, 0x1p-10, 10, true },
+    {"fp79", false,      0.0,     0x1p7 - 0x1p-9,  0x1p-9,  9, true },
+    {"fp88", false,      0.0,     255.99609375,    0x1p-8,  8, true },
+    {"fp97", false,      0.0,     0x1p9 - 0x1p-7,  0x1p-7,  7, true },
+    {"fpa6", false,      0.0,     0x1p10 - 0x1p-6, 0x1p-6,  6, true },
+    {"fpb5", false,      0.0,     0x1p11 - 0x1p-5, 0x1p-5,  5, true },
+    {"fpc4", false,      0.0,     0x1p12 - 0x1p-4, 0x1p-4,  4, true },
+    {"fpd3", false,      0.0,     0x1p13 - 0x1p-3, 0x1p-3,  3, true },
+    {"fpe2", false,      0.0,     16383.75,        0.25,  2, true },
+    {"fpf1", false,      0.0,     32767.5,         0.5,  1, true },
+    {"sp0f", true,      -1.0,     1.0 - 0x1p-15,   0x1p-15, 15, true },
+    {"sp1e", true,      -2.0,     2.0 - 0x1p-14,   0x1p-14, 14, true },
+    {"sp2d", true,      -4.0,     4.0 - 0x1p-13,   0x1p-13, 13, true },
+    {"sp3c", true,      -8.0,     8.0 - 0x1p-12,   0x1p-12, 12, true },
+    {"sp4b", true,     -16.0,    16.0 - 0x1p-11,   0x1p-11, 11, true },
+    {"sp5a", true,     -32.0,    32.0 - 0x1p-10,   0x1p-10, 10, true },
+    {"sp69", true,     -64.0,    64.0 - 0x1p-9,    0x1p-9,  9, true },
+    {"sp78", true,    -128.0,     127.99609375,    0x1p-8,  8, true },
+    {"sp87", true,    -256.0,   256.0 - 0x1p-7,    0x1p-7,  7, true },
+    {"sp96", true,    -512.0,   512.0 - 0x1p-6,    0x1p-6,  6, true },
+    {"spa5", true,   -1024.0,  1024.0 - 0x1p-5,    0x1p-5,  5, true },
+    {"spb4", true,   -2048.0,  2048.0 - 0x1p-4,    0x1p-4,  4, true },
+    {"spc3", true,   -4096.0,  4096.0 - 0x1p-3,    0x1p-3,  3, true },
+    {"spd2", true,   -8192.0,  8192.0 - 0x1p-2,    0x1p-2,  2, true },
+    {"spe1", true,  -16384.0,       16383.5,       0.5,  1, true },
+    {"spf0", true,  -32768.0,       32767.0,       1.0,  0, true },
+    {"ui8 ", false,      0.0,         255.0,       1.0,  0, false},
+    {"ui16", false,      0.0,       65535.0,       1.0,  0, false},
+    {"ui32", false,      0.0,  4294967295.0,       1.0,  0, false},
+    {"si8 ", true,    -128.0,         127.0,       1.0,  0, false},
+    {"si16", true,  -32768.0,       32767.0,       1.0,  0, false},
+    {"si32", true, -2147483648.0, 2147483647.0,    1.0,  0, false},
+    {"flag", false,      0.0,           1.0,       1.0,  0, false},
+    {"flt ", true, -largest_float, largest_float,  0.0,  0, false},
+    {"ioft", true,   -0x1p47,  0x1p47 - 0x1p-6,    0x1p-16, 16, false},
 };
 // clang-format on
 static_assert(std::size(facts) == SMC_VALUE_TYPE_COUNT);
@@ -102,6 +105,12 @@ void check_type_at(std::size_t index, const char *mode) {
     const double resolution = smc_value_type_resolution(type);
     CHECK(same_double(resolution, expected.resolution), "%s, rounding %s: resolution %a, not %a",
           code, mode, resolution, expected.resolution);
+    const unsigned fraction_bits = smc_value_type_fraction_bits(type);
+    CHECK(fraction_bits == expected.fraction_bits, "%s: %u fraction bits, not %u", code,
+          fraction_bits, expected.fraction_bits);
+    const int is_fixed_point = smc_value_type_is_fixed_point(type);
+    CHECK(is_fixed_point == (expected.is_fixed_point ? 1 : 0), "%s: is_fixed_point gives %d", code,
+          is_fixed_point);
 }
 
 void check_past_the_list() {
@@ -136,7 +145,9 @@ void check_only_listed_types() {
         const smc_decode_result decoded =
             smc_value_decode(value, bytes, size != 0 ? size : 1, nullptr);
         const bool as_type = size != 0 && code != nullptr && decoded == SMC_DECODE_OK;
-        const bool refused = size == 0 && code == nullptr && decoded == SMC_DECODE_BAD_TYPE;
+        const bool refused = size == 0 && code == nullptr && decoded == SMC_DECODE_BAD_TYPE &&
+                             smc_value_type_fraction_bits(value) == 0 &&
+                             smc_value_type_is_fixed_point(value) == 0;
         CHECK(listed ? as_type : refused, "0x%08X, %s: size %zu, code %s, decode result %d",
               static_cast<unsigned>(value), listed ? "a type" : "no type", size,
               code != nullptr ? code : "none", static_cast<int>(decoded));

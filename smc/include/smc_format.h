@@ -160,7 +160,7 @@ SMC_FORMAT_API int smc_fixed_format_from_fourcc(uint32_t code, smc_fixed_format 
  * `format` is no format of the family. */
 SMC_FORMAT_API float smc_fixed_decode(smc_fixed_format format, uint16_t raw);
 
-/* What smc_fixed_encode and smc_value_encode did. */
+/* What smc_fixed_encode, smc_value_encode and smc_value_encode_decimal did. */
 #if SMC_FORMAT_FIXED_ENUMS
 typedef enum smc_encode_result : int {
 #else
@@ -173,6 +173,7 @@ typedef enum smc_encode_result {
     SMC_ENCODE_BAD_FORMAT,   /* format or type is none the library knows; nothing stored */
     SMC_ENCODE_BAD_SIZE,     /* size is not the type's; nothing stored */
     SMC_ENCODE_BAD_ORDER,    /* order is none of smc_byte_order's; nothing stored */
+    SMC_ENCODE_BAD_TEXT,     /* text is no decimal number; nothing stored */
     SMC_ENCODE_RESULT_MAX_ENUM = 0x7FFFFFFF /* no result: keeps the type 32 bits wide */
 } smc_encode_result;
 
@@ -272,6 +273,16 @@ SMC_FORMAT_API int smc_value_type_range(smc_value_type type, double *lowest, dou
  * evenly spaced, and for no type. */
 SMC_FORMAT_API double smc_value_type_resolution(smc_value_type type);
 
+/* Returns Y, the number of fraction bits, for a type whose values are an
+ * integer reading over 2^Y: Y of fpXY and spXY, 16 for ioft, 0 for the
+ * integers and flag. Returns 0 for flt too, whose values are no such
+ * reading (its resolution is 0), and for no type. */
+SMC_FORMAT_API unsigned smc_value_type_fraction_bits(smc_value_type type);
+
+/* Returns 1 for the 31 formats of the fixed-point family (fpXY and spXY),
+ * the types smc_fixed_format names; 0 for every other type and no type. */
+SMC_FORMAT_API int smc_value_type_is_fixed_point(smc_value_type type);
+
 /* What smc_value_decode did. */
 #if SMC_FORMAT_FIXED_ENUMS
 typedef enum smc_decode_result : int {
@@ -351,6 +362,28 @@ SMC_FORMAT_API smc_decode_result smc_value_decode_ordered(smc_value_type type, s
 SMC_FORMAT_API smc_encode_result smc_value_encode_ordered(smc_value_type type, smc_byte_order order,
                                                           double value, uint8_t *bytes,
                                                           size_t size);
+
+/* Stores in bytes[0..size), in `order` as smc_value_encode_ordered does,
+ * the value of `type` nearest to the exact value of the decimal number
+ * text[0..length): rounded once, ties to even, exactly as
+ * smc_value_encode_ordered stores a double that held the decimal's exact
+ * value, with the same results (EXACT, ROUNDED, CLAMPED with the nearest end
+ * stored, NOT_A_NUMBER) and the same checks of the type, the order and the
+ * size, in that order. So a decimal is never rounded twice: ioft's
+ * 2^-16 steps beyond 2^37 and flt's halfway cases are exact too.
+ *
+ * The text is an optional sign (+ or -) and then either nan, inf or
+ * infinity in any case, or digits with at most one point among them (at
+ * least one digit), optionally followed by e or E, an optional sign and one
+ * or more digits; nothing else, no blanks. It may be of any length and
+ * need not end with a NUL; the locale plays no part. An exponent of any
+ * size is taken: 1e-400 rounds to zero, 1e99999999999999999999 clamps.
+ * A zero with a minus sign is flt's negative zero, and zero elsewhere.
+ * Any other text, or a NULL `text`, gives SMC_ENCODE_BAD_TEXT and stores
+ * nothing. With a NULL `bytes` the result is reported and nothing stored. */
+SMC_FORMAT_API smc_encode_result smc_value_encode_decimal(smc_value_type type, smc_byte_order order,
+                                                          const char *text, size_t length,
+                                                          uint8_t *bytes, size_t size);
 
 /* smc_value_raw_from_bytes and smc_value_raw_to_bytes with the bytes in
  * `order`; they return 0, storing nothing, for any other order too. */
