@@ -5,7 +5,6 @@
 
 #include <smc_format.h>
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -35,14 +34,9 @@ void describe_type(smc_value_type type, type_facts *facts) {
     std::memcpy(facts->code, code_text, sizeof facts->code);
     facts->name = without_trailing_blanks(code_text);
     facts->size = smc_value_type_size(type);
-    // The resolution is 2^-Y, or 0 for flt, which has no Y.
-    const double resolution = smc_value_type_resolution(type);
-    constexpr int double_bias = 1023;
-    constexpr int mantissa_bits = 52;
-    const auto biased = static_cast<int>(std::bit_cast<std::uint64_t>(resolution) >> mantissa_bits);
-    facts->fraction_bits = resolution != 0 ? static_cast<unsigned>(double_bias - biased) : 0;
+    facts->fraction_bits = smc_value_type_fraction_bits(type);
     facts->is_signed = smc_value_type_is_signed(type) != 0;
-    facts->is_fixed = smc_fixed_format_parse(code_text, nullptr) != 0;
+    facts->is_fixed = smc_value_type_is_fixed_point(type) != 0;
     set_order(*facts, facts->order);
 }
 
