@@ -139,7 +139,8 @@ smc_byte_order encoded_bytes_order(const decode_encode_settings &settings) {
 }
 
 // The value as encode prints it: 0xHH... or, with --bytes, HH HH...
-// Inlined into the line's writer, as raw_text is.
+// Inlined into the line's writer: a call costs encode sp78 some 13
+// instructions a value, which its budget has no room for.
 [[gnu::always_inline]] inline std::string_view
 encoded_text(const decode_encode_settings &settings, const encoded_value &value, char *text) {
     if (value.has_raw) {
@@ -291,7 +292,7 @@ constexpr option<decode_encode_settings> encode_options[] = {
 
 } // namespace
 
-int run_conversion(std::string_view command, int count, char **arguments) {
+int run_decode_or_encode(std::string_view command, int count, char **arguments) {
     const bool encoding = command == "encode";
     decode_encode_settings settings{};
     const std::span<const option<decode_encode_settings>> options =
@@ -431,7 +432,7 @@ int run_command(int argc, char **argv) {
     }
     const std::string_view command = argv[1];
     if (command == "decode" || command == "encode") {
-        return run_conversion(command, argc - 2, argv + 2);
+        return run_decode_or_encode(command, argc - 2, argv + 2);
     }
     if (command == "read") {
         return run_read(argc - 2, argv + 2);

@@ -112,7 +112,7 @@ __attribute__((export_name("run"))) int run_program(int count) {
     if (command == "read") {
         status = run_read_for_page(count - 2, arguments + 2);
     } else if (command == "decode" || command == "encode") {
-        status = run_conversion(command, count - 2, arguments + 2);
+        status = run_decode_or_encode(command, count - 2, arguments + 2);
     } else {
         usage_error("the page runs read, decode and encode, not", command);
     }
