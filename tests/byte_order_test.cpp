@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The byte order chosen per key: smc_value_type_byte_order and the ordered
-// decode, encode and raw functions.
+// The byte order chosen per key: smc_value_type_byte_order, the ordered
+// decode, encode and raw functions, and the raw functions of bytes of no
+// type.
 //
 // The oracle is a table of bytes written out by hand, each type in both
 // orders, flt and ioft taken most significant first as well: the bytes are
@@ -263,6 +264,74 @@ void check_bad_type_before_bad_order() {
           "a wrong size in a good order is not a size error");
 }
 
+// Bytes of no type, 1, 2, 4 or 8 of them, in each order named: the bytes
+// 01 02 ... as one number either way round, the same as the ordered raw
+// functions give for every type of that size; any other size or order, a
+// NULL pointer or a raw value wider than the size is refused, storing
+// nothing.
+void check_sized_raw() {
+    constexpr std::uint8_t counting[SMC_VALUE_MAX_SIZE] = {1, 2, 3, 4, 5, 6, 7, 8};
+    struct sized_case {
+        std::size_t size;
+        std::uint64_t msb_first;
+        std::uint64_t lsb_first;
+    };
+    constexpr sized_case cases[] = {{1, 0x01, 0x01},
+                                    {2, 0x0102, 0x0201},
+                                    {4, 0x01020304, 0x04030201},
+                                    {8, 0x0102030405060708, 0x0807060504030201}};
+    for (const sized_case &c : cases) {
+        for (const smc_byte_order order : {msb, lsb}) {
+            const std::uint64_t expected = order == msb ? c.msb_first : c.lsb_first;
+            std::uint64_t raw = untouched_raw;
+            CHECK(smc_raw_from_bytes_sized(order, counting, c.size, &raw) == 1 && raw == expected,
+                  "%zu bytes, order %d: raw %llx, not %llx", c.size, static_cast<int>(order),
+                  static_cast<unsigned long long>(raw), static_cast<unsigned long long>(expected));
+            std::uint8_t bytes[SMC_VALUE_MAX_SIZE + 1];
+            std::memset(bytes, untouched_byte, sizeof bytes);
+            CHECK(smc_raw_to_bytes_sized(order, expected, bytes, c.size) == 1 &&
+                      std::memcmp(bytes, counting, c.size) == 0 && bytes[c.size] == untouched_byte,
+                  "%zu bytes, order %d: raw %llx gives other bytes", c.size,
+                  static_cast<int>(order), static_cast<unsigned long long>(expected));
+            for (std::size_t i = 0; i < SMC_VALUE_TYPE_COUNT; ++i) {
+                const smc_value_type type = smc_value_type_at(i);
+                std::uint64_t typed = untouched_raw;
+                if (smc_value_type_size(type) == c.size) {
+                    CHECK(smc_value_raw_from_bytes_ordered(type, order, counting, c.size, &typed) ==
+                                  1 &&
+                              typed == expected,
+                          "%s: the ordered raw function disagrees", smc_value_type_code(type));
+                }
+            }
+            if (c.size < sizeof(std::uint64_t)) {
+                const std::uint64_t too_wide = std::uint64_t{1} << (8 * c.size);
+                std::memset(bytes, untouched_byte, sizeof bytes);
+                CHECK(smc_raw_to_bytes_sized(order, too_wide, bytes, c.size) == 0 &&
+                          bytes[0] == untouched_byte,
+                      "%zu bytes: raw %llx was stored", c.size,
+                      static_cast<unsigned long long>(too_wide));
+            }
+        }
+    }
+    std::uint64_t raw = untouched_raw;
+    std::uint8_t bytes[SMC_VALUE_MAX_SIZE + 1];
+    std::memset(bytes, untouched_byte, sizeof bytes);
+    for (const std::size_t size : {0, 3, 5, 6, 7, 9, 16}) {
+        CHECK(smc_raw_from_bytes_sized(msb, counting, size, &raw) == 0 && raw == untouched_raw &&
+                  smc_raw_to_bytes_sized(lsb, 0, bytes, size) == 0 && bytes[0] == untouched_byte,
+              "size %zu was taken", size);
+    }
+    for (const smc_byte_order order : {SMC_BYTE_ORDER_OF_TYPE, bad_orders[0], bad_orders[1]}) {
+        CHECK(smc_raw_from_bytes_sized(order, counting, 2, &raw) == 0 && raw == untouched_raw &&
+                  smc_raw_to_bytes_sized(order, 0, bytes, 2) == 0 && bytes[0] == untouched_byte,
+              "order 0x%X was taken for bytes of no type", static_cast<unsigned>(order));
+    }
+    CHECK(smc_raw_from_bytes_sized(msb, nullptr, 2, &raw) == 0 && raw == untouched_raw &&
+              smc_raw_from_bytes_sized(msb, counting, 2, nullptr) == 0 &&
+              smc_raw_to_bytes_sized(lsb, 0, nullptr, 2) == 0,
+          "a NULL pointer was taken");
+}
+
 } // namespace
 
 int main() {
@@ -273,6 +342,7 @@ int main() {
         }
     }
     std::fesetround(FE_TONEAREST);
+    check_sized_raw();
 
     for (const family_member &member : family) {
         check_usual_order_is_the_default(member.code, static_cast<smc_value_type>(member.format), 2,

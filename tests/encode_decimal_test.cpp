@@ -201,8 +201,7 @@ void check_exact_doubles() {
         state = state * 6364136223846793005ULL + 1442695040888963407ULL;
         std::uint64_t bits = state;
         // Mostly magnitudes the types hold, near their grids and ends.
-        const auto biased =
-            static_cast<std::uint64_t>(1023 - 40 + static_cast<int>((state >> 20) % 130));
+        const std::uint64_t biased = 1023 - 40 + (state >> 20) % 130;
         if (i % 4 != 0) {
             bits = (bits & 0x800FFFFFFFFFFFFFULL) | biased << 52;
         }

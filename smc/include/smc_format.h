@@ -393,6 +393,18 @@ SMC_FORMAT_API int smc_value_raw_from_bytes_ordered(smc_value_type type, smc_byt
 SMC_FORMAT_API int smc_value_raw_to_bytes_ordered(smc_value_type type, smc_byte_order order,
                                                   uint64_t raw, uint8_t *bytes, size_t size);
 
+/* smc_value_raw_from_bytes_ordered and smc_value_raw_to_bytes_ordered for
+ * bytes of no particular type: `size` bytes, 1, 2, 4 or 8, in `order`,
+ * SMC_BYTE_ORDER_MSB_FIRST or SMC_BYTE_ORDER_LSB_FIRST (there is no type
+ * whose order SMC_BYTE_ORDER_OF_TYPE would take). For a caller that knows
+ * a key's size and order once and assembles many values, without finding the
+ * type again each time. They return 1; 0, storing nothing, for another size
+ * or order, a NULL pointer, or a `raw` wider than the size. */
+SMC_FORMAT_API int smc_raw_from_bytes_sized(smc_byte_order order, const uint8_t *bytes, size_t size,
+                                            uint64_t *raw);
+SMC_FORMAT_API int smc_raw_to_bytes_sized(smc_byte_order order, uint64_t raw, uint8_t *bytes,
+                                          size_t size);
+
 /* Decodes `count` values of `type` from `bytes`, each value's bytes in
  * `order` (SMC_BYTE_ORDER_OF_TYPE for the type's own), one after another:
  * count * smc_value_type_size(type) bytes. Each value is stored exactly as
