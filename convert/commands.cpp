@@ -122,15 +122,6 @@ smc_encode_result nearest_ioft(const scaled_decimal &scaled, std::uint64_t *raw)
     return scaled.fraction != fraction_class::none ? SMC_ENCODE_ROUNDED : SMC_ENCODE_EXACT;
 }
 
-// A value as encode found it: its raw value where the encoder gives one
-// (the family's, ioft's), or else its bytes, in the order they are printed
-// in (see encoded_bytes_order).
-struct encoded_value {
-    bool has_raw;
-    std::uint64_t raw;
-    std::uint8_t bytes[SMC_VALUE_MAX_SIZE];
-};
-
 // The order encode has the library write a value's bytes in: the run's,
 // with --bytes; otherwise most significant first, which is how a raw
 // number's digits are printed, so that no raw value need be assembled.
@@ -138,64 +129,63 @@ smc_byte_order encoded_bytes_order(const decode_encode_settings &settings) {
     return settings.bytes ? settings.facts.order : SMC_BYTE_ORDER_MSB_FIRST;
 }
 
-// The value as encode prints it: 0xHH... or, with --bytes, HH HH...
-// Inlined into the line's writer: a call costs encode sp78 some 13
-// instructions a value, which its budget has no room for.
-[[gnu::always_inline]] inline std::string_view
-encoded_text(const decode_encode_settings &settings, const encoded_value &value, char *text) {
-    if (value.has_raw) {
-        return raw_text(settings, value.raw, text);
-    }
+// Bytes the library encoded (see encoded_bytes_order) as encode prints
+// them: HH HH... with --bytes, 0xHH... otherwise.
+std::string_view encoded_bytes_text(const decode_encode_settings &settings,
+                                    const std::uint8_t *bytes, char *text) {
     const std::size_t size = settings.facts.size;
     if (settings.bytes) {
-        return hex_bytes(value.bytes, size, text);
+        return hex_bytes(bytes, size, text);
     }
     copy_characters(text, "0x");
-    return {text, 2 + hex_string(value.bytes, size, text + 2).size()};
+    return {text, 2 + hex_string(bytes, size, text + 2).size()};
 }
 
-// The value nearest to the decimal `text`, as the library rounds it:
-// false when the text is no decimal number. ioft's finite decimals are
-// rounded here from their exact value (see nearest_ioft); the library
-// takes every other.
-bool encode_text(const decode_encode_settings &settings, std::string_view text,
-                 encoded_value *encoded, smc_encode_result *result) {
+// What encode found for a text: no decimal number, a raw value (the
+// family's, ioft's), or bytes from the library.
+enum class encoded { no_number, raw, bytes };
+
+// The value nearest to the decimal `text`, as the library rounds it, into
+// *raw or `bytes`. ioft's finite decimals are rounded here from their exact
+// value (see nearest_ioft); the library takes every other.
+encoded encode_text(const decode_encode_settings &settings, std::string_view text,
+                    std::uint64_t *raw, std::uint8_t *bytes, smc_encode_result *result) {
     const type_facts &facts = settings.facts;
-    encoded->has_raw = true;
     if (facts.type == SMC_TYPE_IOFT) {
         scaled_decimal scaled{};
         if (scale_short_decimal(text, facts.fraction_bits, &scaled)) {
-            *result = nearest_ioft(scaled, &encoded->raw);
-            return true;
+            *result = nearest_ioft(scaled, raw);
+            return encoded::raw;
         }
         if (is_decimal_number(text) && !is_nan_text(text) && !is_infinity_text(text)) {
-            *result = nearest_ioft(scale_decimal(text, facts.fraction_bits), &encoded->raw);
-            return true;
+            *result = nearest_ioft(scale_decimal(text, facts.fraction_bits), raw);
+            return encoded::raw;
         }
     }
     double value = 0;
     const bool read = is_float(facts) ? read_float_decimal(text, &value)
                                       : read_decimal(text, facts.fraction_bits, &value);
     if (!read) {
-        return false;
+        return encoded::no_number;
     }
     if (facts.is_fixed) {
         std::uint16_t bits = 0;
         *result = smc_fixed_encode(static_cast<smc_fixed_format>(facts.type), value, &bits);
-        encoded->raw = bits;
-        return true;
+        *raw = bits;
+        return encoded::raw;
     }
-    encoded->has_raw = false;
-    *result = smc_value_encode_ordered(facts.type, encoded_bytes_order(settings), value,
-                                       encoded->bytes, facts.size);
-    return true;
+    *result = smc_value_encode_ordered(facts.type, encoded_bytes_order(settings), value, bytes,
+                                       facts.size);
+    return encoded::bytes;
 }
 
 int encode_one(const decode_encode_settings &settings, std::string_view text, const origin &from) {
     const type_facts &facts = settings.facts;
-    encoded_value encoded{};
+    std::uint64_t raw = 0;
+    std::uint8_t bytes[SMC_VALUE_MAX_SIZE];
     smc_encode_result result = SMC_ENCODE_EXACT;
-    if (!encode_text(settings, text, &encoded, &result)) {
+    const encoded found = encode_text(settings, text, &raw, bytes, &result);
+    if (found == encoded::no_number) {
         begin_quoted_message(from, text);
         std::fputs("not a number: expected a decimal number such as 25, -10.5 or 1.5e3\n", stderr);
         return status_usage;
@@ -214,7 +204,9 @@ int encode_one(const decode_encode_settings &settings, std::string_view text, co
             return status_out_of_range;
         }
         char clamped[decimal_capacity];
-        const std::string_view clamped_text = encoded_text(settings, encoded, clamped);
+        const std::string_view clamped_text = found == encoded::raw
+                                                  ? raw_text(settings, raw, clamped)
+                                                  : encoded_bytes_text(settings, bytes, clamped);
         std::fprintf(stderr, "); clamped to %.*s\n", static_cast<int>(clamped_text.size()),
                      clamped_text.data());
         break;
@@ -235,8 +227,11 @@ int encode_one(const decode_encode_settings &settings, std::string_view text, co
         std::fflush(stderr);
         std::abort();
     }
+    if (found == encoded::raw) {
+        return put_line([&settings, raw](char *text) { return raw_text(settings, raw, text); });
+    }
     return put_line(
-        [&settings, &encoded](char *text) { return encoded_text(settings, encoded, text); });
+        [&settings, &bytes](char *text) { return encoded_bytes_text(settings, bytes, text); });
 }
 
 using value_converter = int (*)(const decode_encode_settings &, std::string_view, const origin &);

@@ -357,9 +357,10 @@ dump_problem split_arrow(std::string_view line, dump_line *fields, std::uint8_t 
 
 // raw_of_bytes for a key's bytes, which have room for eight whatever the
 // type's size: one load of eight, in the order the bytes are read in, and
-// the type's size of them. Every line of a dump passes here: the library's
-// smc_value_raw_from_bytes_ordered, which looks the type up again on each
-// call, costs some 35 instructions a line more than read's budget allows.
+// the type's size of them. Every line of a dump passes here: a call of the
+// library's byte helpers costs some 25 instructions a line
+// (smc_raw_from_bytes_sized) or 35 (smc_value_raw_from_bytes_ordered, which
+// looks the type up again), more than read's budget has room for.
 [[gnu::always_inline]] inline std::uint64_t raw_of_key_bytes(const type_facts &facts,
                                                              const std::uint8_t *bytes) {
     static_assert(max_dump_bytes >= sizeof(std::uint64_t));

@@ -40,16 +40,22 @@ inline bool is_float(const type_facts &facts) { return facts.type == SMC_TYPE_FL
 // A type's code without its trailing blanks ("flt " as "flt").
 std::string_view without_trailing_blanks(std::string_view code);
 
+// The order the bytes are read and written in, resolved: MSB or LSB first.
+inline smc_byte_order resolved_order(const type_facts &facts) {
+    return facts.least_significant_first ? SMC_BYTE_ORDER_LSB_FIRST : SMC_BYTE_ORDER_MSB_FIRST;
+}
+
 // The raw value of the type's size of `bytes` in the run's order, and the
-// bytes of a raw value, as the library assembles them.
+// bytes of a raw value, as the library assembles them, from the size and
+// the order alone.
 inline std::uint64_t raw_of_bytes(const type_facts &facts, const std::uint8_t *bytes) {
     std::uint64_t raw = 0;
-    smc_value_raw_from_bytes_ordered(facts.type, facts.order, bytes, facts.size, &raw);
+    smc_raw_from_bytes_sized(resolved_order(facts), bytes, facts.size, &raw);
     return raw;
 }
 
 inline void bytes_of_raw(const type_facts &facts, std::uint64_t raw, std::uint8_t *bytes) {
-    smc_value_raw_to_bytes_ordered(facts.type, facts.order, raw, bytes, facts.size);
+    smc_raw_to_bytes_sized(resolved_order(facts), raw, bytes, facts.size);
 }
 
 } // namespace smc_convert
