@@ -141,55 +141,21 @@ std::string_view encoded_bytes_text(const decode_encode_settings &settings,
     return {text, 2 + hex_string(bytes, size, text + 2).size()};
 }
 
-// What encode found for a text: no decimal number, a raw value (the
-// family's, ioft's), or bytes from the library.
-enum class encoded { no_number, raw, bytes };
-
-// The value nearest to the decimal `text`, as the library rounds it, into
-// *raw or `bytes`. ioft's finite decimals are rounded here from their exact
-// value (see nearest_ioft); the library takes every other.
-encoded encode_text(const decode_encode_settings &settings, std::string_view text,
-                    std::uint64_t *raw, std::uint8_t *bytes, smc_encode_result *result) {
-    const type_facts &facts = settings.facts;
-    if (facts.type == SMC_TYPE_IOFT) {
-        scaled_decimal scaled{};
-        if (scale_short_decimal(text, facts.fraction_bits, &scaled)) {
-            *result = nearest_ioft(scaled, raw);
-            return encoded::raw;
-        }
-        if (is_decimal_number(text) && !is_nan_text(text) && !is_infinity_text(text)) {
-            *result = nearest_ioft(scale_decimal(text, facts.fraction_bits), raw);
-            return encoded::raw;
-        }
-    }
-    double value = 0;
-    const bool read = is_float(facts) ? read_float_decimal(text, &value)
-                                      : read_decimal(text, facts.fraction_bits, &value);
-    if (!read) {
-        return encoded::no_number;
-    }
-    if (facts.is_fixed) {
-        std::uint16_t bits = 0;
-        *result = smc_fixed_encode(static_cast<smc_fixed_format>(facts.type), value, &bits);
-        *raw = bits;
-        return encoded::raw;
-    }
-    *result = smc_value_encode_ordered(facts.type, encoded_bytes_order(settings), value, bytes,
-                                       facts.size);
-    return encoded::bytes;
+// What encode says of text that is no decimal number.
+int put_not_a_number(std::string_view text, const origin &from) {
+    begin_quoted_message(from, text);
+    std::fputs("not a number: expected a decimal number such as 25, -10.5 or 1.5e3\n", stderr);
+    return status_usage;
 }
 
-int encode_one(const decode_encode_settings &settings, std::string_view text, const origin &from) {
+// What encode prints for a value encoded with `result`: a message where
+// the value is out of range or NaN (the status says whether the run goes
+// on), then what `encoded_text` writes, which is also what a clamped value
+// became.
+template <typename EncodedText>
+int put_encoded(const decode_encode_settings &settings, std::string_view text, const origin &from,
+                smc_encode_result result, EncodedText encoded_text) {
     const type_facts &facts = settings.facts;
-    std::uint64_t raw = 0;
-    std::uint8_t bytes[SMC_VALUE_MAX_SIZE];
-    smc_encode_result result = SMC_ENCODE_EXACT;
-    const encoded found = encode_text(settings, text, &raw, bytes, &result);
-    if (found == encoded::no_number) {
-        begin_quoted_message(from, text);
-        std::fputs("not a number: expected a decimal number such as 25, -10.5 or 1.5e3\n", stderr);
-        return status_usage;
-    }
     switch (result) {
     case SMC_ENCODE_EXACT:
     case SMC_ENCODE_ROUNDED:
@@ -204,9 +170,7 @@ int encode_one(const decode_encode_settings &settings, std::string_view text, co
             return status_out_of_range;
         }
         char clamped[decimal_capacity];
-        const std::string_view clamped_text = found == encoded::raw
-                                                  ? raw_text(settings, raw, clamped)
-                                                  : encoded_bytes_text(settings, bytes, clamped);
+        const std::string_view clamped_text = encoded_text(clamped);
         std::fprintf(stderr, "); clamped to %.*s\n", static_cast<int>(clamped_text.size()),
                      clamped_text.data());
         break;
@@ -227,11 +191,59 @@ int encode_one(const decode_encode_settings &settings, std::string_view text, co
         std::fflush(stderr);
         std::abort();
     }
-    if (found == encoded::raw) {
-        return put_line([&settings, raw](char *text) { return raw_text(settings, raw, text); });
+    return put_line(encoded_text);
+}
+
+// encode for the fixed-point family, whose encoder gives the raw value: the
+// run takes it for every value of such a type.
+int encode_family_one(const decode_encode_settings &settings, std::string_view text,
+                      const origin &from) {
+    const type_facts &facts = settings.facts;
+    double value = 0;
+    if (!read_decimal(text, facts.fraction_bits, &value)) {
+        return put_not_a_number(text, from);
     }
-    return put_line(
-        [&settings, &bytes](char *text) { return encoded_bytes_text(settings, bytes, text); });
+    std::uint16_t bits = 0;
+    const smc_encode_result result =
+        smc_fixed_encode(static_cast<smc_fixed_format>(facts.type), value, &bits);
+    return put_encoded(
+        settings, text, from, result,
+        [&settings, raw = std::uint64_t{bits}](char *out) { return raw_text(settings, raw, out); });
+}
+
+// encode for every other type: ioft's finite decimals rounded here from
+// their exact value (see nearest_ioft) into a raw value, any other value
+// encoded by the library into bytes (see encoded_bytes_order).
+int encode_one(const decode_encode_settings &settings, std::string_view text, const origin &from) {
+    const type_facts &facts = settings.facts;
+    if (facts.type == SMC_TYPE_IOFT) {
+        scaled_decimal scaled{};
+        bool scaled_exactly = scale_short_decimal(text, facts.fraction_bits, &scaled);
+        if (!scaled_exactly && is_decimal_number(text) && !is_nan_text(text) &&
+            !is_infinity_text(text)) {
+            scaled = scale_decimal(text, facts.fraction_bits);
+            scaled_exactly = true;
+        }
+        if (scaled_exactly) {
+            std::uint64_t raw = 0;
+            const smc_encode_result result = nearest_ioft(scaled, &raw);
+            return put_encoded(settings, text, from, result, [&settings, raw](char *out) {
+                return raw_text(settings, raw, out);
+            });
+        }
+    }
+    double value = 0;
+    const bool read = is_float(facts) ? read_float_decimal(text, &value)
+                                      : read_decimal(text, facts.fraction_bits, &value);
+    if (!read) {
+        return put_not_a_number(text, from);
+    }
+    std::uint8_t bytes[SMC_VALUE_MAX_SIZE];
+    const smc_encode_result result = smc_value_encode_ordered(
+        facts.type, encoded_bytes_order(settings), value, bytes, facts.size);
+    return put_encoded(settings, text, from, result, [&settings, &bytes](char *out) {
+        return encoded_bytes_text(settings, bytes, out);
+    });
 }
 
 using value_converter = int (*)(const decode_encode_settings &, std::string_view, const origin &);
@@ -324,7 +336,11 @@ int run_decode_or_encode(std::string_view command, int count, char **arguments) 
                      program);
         return status_usage;
     }
-    const value_converter convert = encoding ? encode_one : decode_one;
+    // The family's values are encoded to their raw value, every other
+    // type's to bytes: the run picks the one its type takes.
+    const value_converter convert = !encoding                 ? decode_one
+                                    : settings.facts.is_fixed ? encode_family_one
+                                                              : encode_one;
     if (values.size == 1) {
         return convert_lines([&settings, convert](std::string_view line, const origin &from) {
             return convert(settings, line, from);
