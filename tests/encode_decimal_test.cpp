@@ -1,17 +1,20 @@
 // SPDX-License-Identifier: MIT
 // smc_value_encode_decimal against the exact reference of
-// decimal_reference.h. The cases: ties at
-// every type's grid and a hair either side of them in long digit strings,
-// flt's halfway points, pseudo-random long texts and far exponents, the
-// exact decimals of doubles (which must encode as smc_value_encode_ordered
-// encodes the double), nan and inf forms, text that is no decimal, and
-// every check of the type, the order and the size; in every order.
+// decimal_reference.h. The cases: ties at every type's grid and a hair
+// either side of them in long digit strings, flt's halfway points,
+// pseudo-random long texts and far exponents, the exact decimals of doubles
+// (which must encode as smc_value_encode_ordered encodes the double), short
+// decimals under every rounding mode, nan and inf forms, text that is no
+// decimal, and every check of the type, the order and the size; in every
+// order.
 
 #include "check.h"
 #include "decimal_reference.h"
+#include "rounding_modes.h"
 
 #include <smc_format.h>
 
+#include <cfenv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -272,6 +275,50 @@ void check_random_texts() {
     }
 }
 
+// Results do not depend on the rounding mode: short decimals, which the
+// library may take through one double operation, encode alike under each.
+void check_every_rounding_mode() {
+    std::uint64_t state = 0x5DEECE66D;
+    const auto next = [&state](std::uint64_t bound) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return (state >> 24) % bound;
+    };
+    std::vector<std::string> texts = {
+        "16777217",     "16777219",      "0.1", "30.5", "1e22", "9007199254740993",
+        "3.4028235e38", "1.1754944e-38", "0.3", "2.5",  "-7.25"};
+    for (int i = 0; i < 4000; ++i) {
+        std::string text = next(2) == 0 ? "" : "-";
+        const std::size_t length = 1 + next(19);
+        const std::size_t point = next(length + 1);
+        for (std::size_t k = 0; k < length; ++k) {
+            if (k == point && k != 0) {
+                text += '.';
+            }
+            text += static_cast<char>('0' + next(10));
+        }
+        text += 'e';
+        text += std::to_string(static_cast<long long>(next(61)) - 30);
+        texts.push_back(text);
+    }
+    for (const std::string &text : texts) {
+        for (const facts &type : types) {
+            std::uint8_t nearest[SMC_VALUE_MAX_SIZE] = {};
+            const smc_encode_result nearest_result = smc_value_encode_decimal(
+                type.type, SMC_BYTE_ORDER_OF_TYPE, text.data(), text.size(), nearest, type.size);
+            for (const rounding_mode &mode : rounding_modes) {
+                std::fesetround(mode.mode);
+                std::uint8_t bytes[SMC_VALUE_MAX_SIZE] = {};
+                const smc_encode_result result = smc_value_encode_decimal(
+                    type.type, SMC_BYTE_ORDER_OF_TYPE, text.data(), text.size(), bytes, type.size);
+                std::fesetround(FE_TONEAREST);
+                CHECK(result == nearest_result && std::memcmp(bytes, nearest, type.size) == 0,
+                      "%s \"%s\", rounding %s: another encoding than to nearest", type.code.c_str(),
+                      text.c_str(), mode.name);
+            }
+        }
+    }
+}
+
 void check_special_texts() {
     const char *texts[] = {
         // far exponents and zeros
@@ -375,6 +422,7 @@ int main() {
     check_flt_halfway_points();
     check_exact_doubles();
     check_random_texts();
+    check_every_rounding_mode();
     check_special_texts();
     check_text_bounds();
     check_refusals();

@@ -379,8 +379,9 @@ SMC_FORMAT_API smc_encode_result smc_value_encode_ordered(smc_value_type type, s
  * need not end with a NUL; the locale plays no part. An exponent of any
  * size is taken: 1e-400 rounds to zero, 1e99999999999999999999 clamps.
  * A zero with a minus sign is flt's negative zero, and zero elsewhere.
- * Any other text, or a NULL `text`, gives SMC_ENCODE_BAD_TEXT and stores
- * nothing. With a NULL `bytes` the result is reported and nothing stored. */
+ * Any other text, or a NULL `text`, gives SMC_ENCODE_BAD_TEXT (once the
+ * type, the order and the size have passed) and stores nothing. With a NULL
+ * `bytes` the result is reported and nothing stored. */
 SMC_FORMAT_API smc_encode_result smc_value_encode_decimal(smc_value_type type, smc_byte_order order,
                                                           const char *text, size_t length,
                                                           uint8_t *bytes, size_t size);

@@ -14,8 +14,10 @@
 #include <smc_format.h>
 
 #include <bit>
+#include <cfloat>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -36,6 +38,10 @@ inline constexpr int word_bits = 32;
 // Where a remainder lies against half of its divisor.
 enum class rounding_class : std::uint8_t { none, below_half, half, above_half };
 
+// The long way's helpers below are inline, not always_inline: the compiler
+// may call them, keeping one copy each (forced into every caller they took
+// some 3.5 KB more of WebAssembly), and no short way passes through them.
+//
 // A nonnegative integer, least significant word first. Only words[0..length)
 // are read, and no loop stores zeros in bulk: a compiler would make a call
 // of memset of it.
@@ -44,14 +50,13 @@ struct big_integer {
     std::size_t length; // no zero word at the top: 0 for zero
 };
 
-[[gnu::always_inline]] inline void big_set(big_integer &number, std::uint32_t value) {
+inline void big_set(big_integer &number, std::uint32_t value) {
     number.words[0] = value;
     number.length = value != 0 ? 1 : 0;
 }
 
 // number = number * factor + addend, for a nonzero factor.
-[[gnu::always_inline]] inline void big_multiply_add(big_integer &number, std::uint32_t factor,
-                                                    std::uint32_t addend) {
+inline void big_multiply_add(big_integer &number, std::uint32_t factor, std::uint32_t addend) {
     std::uint64_t carry = addend;
     for (std::size_t i = 0; i < number.length; ++i) {
         const std::uint64_t product = std::uint64_t{number.words[i]} * factor + carry;
@@ -69,19 +74,79 @@ struct big_integer {
 inline constexpr std::uint32_t powers_of_five[] = {1,       5,        25,        125,       625,
                                                    3125,    15625,    78125,     390625,    1953125,
                                                    9765625, 48828125, 244140625, 1220703125};
+// Up to 19 digits fit 64 bits, and most decimals have that few: they take
+// the short ways below, in 64-bit integers or one exact double operation.
+inline constexpr std::int64_t short_digits = 19;
+inline constexpr std::uint64_t long_powers_of_ten[] = {1ULL,
+                                                       10ULL,
+                                                       100ULL,
+                                                       1000ULL,
+                                                       10000ULL,
+                                                       100000ULL,
+                                                       1000000ULL,
+                                                       10000000ULL,
+                                                       100000000ULL,
+                                                       1000000000ULL,
+                                                       10000000000ULL,
+                                                       100000000000ULL,
+                                                       1000000000000ULL,
+                                                       10000000000000ULL,
+                                                       100000000000000ULL,
+                                                       1000000000000000ULL,
+                                                       10000000000000000ULL,
+                                                       100000000000000000ULL,
+                                                       1000000000000000000ULL,
+                                                       10000000000000000000ULL};
+// 2^63 / 10^e, rounded down: the largest integer whose product with 10^e is
+// at most 2^63. Kept in a table, where compilers do not make a check of an
+// overflowing product of it (for wasm32, a call of a 128-bit multiply).
+inline constexpr auto largest_factors_of_ten = [] {
+    struct factors {
+        std::uint64_t of[std::size(long_powers_of_ten)];
+        constexpr std::uint64_t operator[](std::int64_t exponent) const { return of[exponent]; }
+    } table{};
+    for (std::size_t e = 0; e < std::size(long_powers_of_ten); ++e) {
+        table.of[e] = (std::uint64_t{1} << 63) / long_powers_of_ten[e];
+    }
+    return table;
+}();
+inline constexpr double double_powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+inline constexpr std::uint64_t powers_of_five_long[] = {1ULL,
+                                                        5ULL,
+                                                        25ULL,
+                                                        125ULL,
+                                                        625ULL,
+                                                        3125ULL,
+                                                        15625ULL,
+                                                        78125ULL,
+                                                        390625ULL,
+                                                        1953125ULL,
+                                                        9765625ULL,
+                                                        48828125ULL,
+                                                        244140625ULL,
+                                                        1220703125ULL,
+                                                        6103515625ULL,
+                                                        30517578125ULL,
+                                                        152587890625ULL,
+                                                        762939453125ULL,
+                                                        3814697265625ULL,
+                                                        19073486328125ULL,
+                                                        95367431640625ULL,
+                                                        476837158203125ULL,
+                                                        2384185791015625ULL};
 inline constexpr std::uint32_t powers_of_ten[] = {1,      10,      100,      1000,      10000,
                                                   100000, 1000000, 10000000, 100000000, 1000000000};
 
-[[gnu::always_inline]] inline void big_multiply_by_power_of_five(big_integer &number,
-                                                                 std::int64_t exponent) {
+inline void big_multiply_by_power_of_five(big_integer &number, std::int64_t exponent) {
     for (; exponent >= 13; exponent -= 13) {
         big_multiply_add(number, powers_of_five[13], 0);
     }
     big_multiply_add(number, powers_of_five[exponent], 0);
 }
 
-[[gnu::always_inline]] inline void big_multiply_by_power_of_two(big_integer &number,
-                                                                std::int64_t exponent) {
+inline void big_multiply_by_power_of_two(big_integer &number, std::int64_t exponent) {
     constexpr int widest = word_bits - 1;
     for (; exponent >= widest; exponent -= widest) {
         big_multiply_add(number, std::uint32_t{1} << widest, 0);
@@ -90,7 +155,7 @@ inline constexpr std::uint32_t powers_of_ten[] = {1,      10,      100,      100
 }
 
 // -1, 0 or 1 as a is below, equal to or above b.
-[[gnu::always_inline]] inline int big_compare(const big_integer &a, const big_integer &b) {
+inline int big_compare(const big_integer &a, const big_integer &b) {
     if (a.length != b.length) {
         return a.length < b.length ? -1 : 1;
     }
@@ -102,14 +167,14 @@ inline constexpr std::uint32_t powers_of_ten[] = {1,      10,      100,      100
     return 0;
 }
 
-[[gnu::always_inline]] inline void big_trim(big_integer &number) {
+inline void big_trim(big_integer &number) {
     while (number.length > 0 && number.words[number.length - 1] == 0) {
         --number.length;
     }
 }
 
 // a -= b, for a >= b.
-[[gnu::always_inline]] inline void big_subtract(big_integer &a, const big_integer &b) {
+inline void big_subtract(big_integer &a, const big_integer &b) {
     std::uint32_t borrow = 0;
     for (std::size_t i = 0; i < a.length; ++i) {
         const std::uint64_t taken = std::uint64_t{i < b.length ? b.words[i] : 0U} + borrow;
@@ -119,7 +184,7 @@ inline constexpr std::uint32_t powers_of_ten[] = {1,      10,      100,      100
     big_trim(a);
 }
 
-[[gnu::always_inline]] inline void big_halve(big_integer &number) {
+inline void big_halve(big_integer &number) {
     for (std::size_t i = 0; i < number.length; ++i) {
         const std::uint32_t above = i + 1 < number.length ? number.words[i + 1] : 0U;
         number.words[i] = number.words[i] >> 1 | above << (word_bits - 1);
@@ -127,7 +192,7 @@ inline constexpr std::uint32_t powers_of_ten[] = {1,      10,      100,      100
     big_trim(number);
 }
 
-[[gnu::always_inline]] inline std::int64_t big_bit_length(const big_integer &number) {
+inline std::int64_t big_bit_length(const big_integer &number) {
     if (number.length == 0) {
         return 0;
     }
@@ -148,8 +213,7 @@ struct big_quotient {
 // the remainder. The result's members are stored one by one: an
 // initializer would clear its padding with a memset call in unoptimized
 // builds.
-[[gnu::always_inline]] inline void big_divide(big_integer &numerator, big_integer &denominator,
-                                              big_quotient &result) {
+inline void big_divide(big_integer &numerator, big_integer &denominator, big_quotient &result) {
     result.quotient = 0;
     result.beyond = false;
     result.remainder_nonzero = false;
@@ -196,6 +260,7 @@ struct decimal {
     bool dropped_nonzero; // a nonzero digit after the kept ones
     std::int64_t point;
     std::int64_t kept;
+    std::uint64_t leading; // the kept digits, where there are at most short_digits of them
     big_integer digits;
 };
 
@@ -221,6 +286,63 @@ inline constexpr std::int64_t exponent_limit = std::int64_t{1} << 61;
     return true;
 }
 
+// Most decimals, digits [. digits] with at most short_digits significant
+// ones and no exponent, read in one pass into 64 bits (from `start`, after
+// the sign): false, with nothing stored, for any other text.
+[[gnu::always_inline]] inline bool read_short_decimal_text(const char *text, std::size_t start,
+                                                           std::size_t length, decimal &read) {
+    // The value of the digit at `at`, or more than 9 for another character.
+    const auto digit = [text](std::size_t at) {
+        return static_cast<unsigned>(static_cast<unsigned char>(text[at])) - '0';
+    };
+    std::size_t at = start;
+    while (at < length && text[at] == '0') {
+        ++at;
+    }
+    // Past short_digits digits the sum wraps, harmlessly: they are refused.
+    std::uint64_t digits = 0;
+    const std::size_t integer_start = at;
+    for (; at < length && digit(at) <= 9; ++at) {
+        digits = digits * 10 + digit(at);
+    }
+    const std::size_t integer_digits = at - integer_start;
+    bool any_digit = at > start;
+    std::size_t zeros_after_point = 0;
+    std::size_t fraction_digits = 0;
+    if (at < length && text[at] == '.') {
+        const std::size_t fraction_start = ++at;
+        if (integer_digits == 0) { // zeros after the point are not significant either
+            while (at < length && text[at] == '0') {
+                ++at;
+            }
+            zeros_after_point = at - fraction_start;
+        }
+        const std::size_t significant_start = at;
+        for (; at < length && digit(at) <= 9; ++at) {
+            digits = digits * 10 + digit(at);
+        }
+        fraction_digits = at - significant_start;
+        any_digit = any_digit || at > fraction_start;
+    }
+    const std::size_t significant = integer_digits + fraction_digits;
+    if (at != length || !any_digit || significant > static_cast<std::size_t>(short_digits)) {
+        return false;
+    }
+    if (significant == 0) {
+        read.kind = decimal_kind::zero;
+        return true;
+    }
+    read.kind = decimal_kind::finite;
+    read.kept = static_cast<std::int64_t>(significant);
+    read.leading = digits;
+    read.point = integer_digits != 0 ? static_cast<std::int64_t>(integer_digits)
+                                     : -static_cast<std::int64_t>(zeros_after_point);
+    read.digits.words[0] = static_cast<std::uint32_t>(digits);
+    read.digits.words[1] = static_cast<std::uint32_t>(digits >> word_bits);
+    read.digits.length = read.digits.words[1] != 0 ? 2 : read.digits.words[0] != 0 ? 1 : 0;
+    return true;
+}
+
 // Reads [+-] (nan | inf | infinity, in any case) or [+-] digits [. digits]
 // [(e | E) [+-] digits], at least one digit before the exponent.
 [[gnu::always_inline]] inline void read_decimal_text(const char *text, std::size_t length,
@@ -230,6 +352,7 @@ inline constexpr std::int64_t exponent_limit = std::int64_t{1} << 61;
     read.dropped_nonzero = false;
     read.point = 0;
     read.kept = 0;
+    read.leading = 0;
     big_set(read.digits, 0);
     if (text == nullptr) {
         return;
@@ -238,6 +361,9 @@ inline constexpr std::int64_t exponent_limit = std::int64_t{1} << 61;
     if (i < length && (text[i] == '+' || text[i] == '-')) {
         read.negative = text[i] == '-';
         ++i;
+    }
+    if (read_short_decimal_text(text, i, length, read)) {
+        return;
     }
     if (is_word_ignoring_case(text + i, length - i, "nan", 3)) {
         read.kind = decimal_kind::not_a_number;
@@ -281,6 +407,9 @@ inline constexpr std::int64_t exponent_limit = std::int64_t{1} << 61;
         }
         if (read.kept < static_cast<std::int64_t>(decimal_kept_digits)) {
             chunk = chunk * 10 + digit;
+            if (read.kept < short_digits) {
+                read.leading = read.leading * 10 + digit;
+            }
             ++read.kept;
             if (++in_chunk == chunk_digits) {
                 big_multiply_add(read.digits, powers_of_ten[chunk_digits], chunk);
@@ -329,8 +458,7 @@ inline constexpr std::int64_t exponent_limit = std::int64_t{1} << 61;
 // floor(decimal * 2^scale) and the class of what is left of it, from the
 // kept digits: digits * 10^(point - kept) * 2^scale as a quotient of
 // integers. The flag of dropped digits is the caller's.
-[[gnu::always_inline]] inline void scaled_decimal_quotient(decimal &read, std::int64_t scale,
-                                                           big_quotient &scaled) {
+inline void scaled_decimal_quotient(decimal &read, std::int64_t scale, big_quotient &scaled) {
     big_integer denominator;
     big_set(denominator, 1);
     const std::int64_t ten_exponent = read.point - read.kept;
@@ -346,6 +474,39 @@ inline constexpr std::int64_t exponent_limit = std::int64_t{1} << 61;
         big_multiply_by_power_of_two(denominator, -two_exponent);
     }
     big_divide(read.digits, denominator, scaled);
+}
+
+// floor(decimal * 2^fraction_bits) and the class of what is left of it, for
+// the kept digits alone (at most short_digits of them) where 64 bits hold
+// the arithmetic: false where they do not.
+[[gnu::always_inline]] inline bool scale_short_decimal(const decimal &read, unsigned fraction_bits,
+                                                       std::uint64_t *magnitude,
+                                                       rounding_class *fraction) {
+    constexpr std::int64_t most_places = 19;
+    const std::int64_t ten_exponent = read.point - read.kept;
+    if (ten_exponent >= 0) {
+        if (ten_exponent > most_places ||
+            read.leading > largest_factors_of_ten[ten_exponent] >> fraction_bits) {
+            return false;
+        }
+        const std::uint64_t integer = read.leading * long_powers_of_ten[ten_exponent];
+        *magnitude = integer << fraction_bits;
+        *fraction = rounding_class::none;
+        return true;
+    }
+    if (-ten_exponent > most_places || read.leading > ~std::uint64_t{0} >> fraction_bits) {
+        return false;
+    }
+    const std::uint64_t denominator = long_powers_of_ten[-ten_exponent];
+    const std::uint64_t numerator = read.leading << fraction_bits;
+    const std::uint64_t remainder = numerator % denominator;
+    const std::uint64_t rest = denominator - remainder; // twice the remainder might not fit
+    *magnitude = numerator / denominator;
+    *fraction = remainder == 0      ? rounding_class::none
+                : remainder < rest  ? rounding_class::below_half
+                : remainder == rest ? rounding_class::half
+                                    : rounding_class::above_half;
+    return true;
 }
 
 // The nearest integer reading, ties to even, of a type that is an integer
@@ -366,6 +527,9 @@ encode_decimal_integer(const value_layout &layout, decimal &read, std::uint64_t 
             beyond = true;
         } else if (read.point <= lowest_point) {
             fraction = rounding_class::below_half;
+        } else if (!read.dropped_nonzero && read.kept <= short_digits &&
+                   scale_short_decimal(read, layout.fraction_bits, &magnitude, &fraction)) {
+            // digits * 10^(point - kept) * 2^Y in 64 bits
         } else {
             big_quotient scaled;
             scaled_decimal_quotient(read, layout.fraction_bits, scaled);
@@ -413,6 +577,69 @@ encode_decimal_integer(const value_layout &layout, decimal &read, std::uint64_t 
     return result;
 }
 
+// flt's short way, for at most 2^53 as the digits and a power of ten up to
+// 10^22, both exact doubles: one multiplication or division gives a double
+// less than one unit in its last place from the decimal, in any rounding
+// mode, and the decimal itself where a double holds it. The decimal then
+// lies on the same side as the double of every midpoint between two floats
+// (midpoints are doubles) and rounds to the same float, unless the double
+// is a midpoint itself: that one takes the long way. Where the double is a
+// float, integers tell whether the decimal is. Only where doubles are
+// evaluated as such.
+[[gnu::always_inline]] inline bool encode_short_binary32(const decimal &read, std::uint32_t sign,
+                                                         std::uint64_t *raw,
+                                                         smc_encode_result *result) {
+#if FLT_EVAL_METHOD == 0
+    constexpr std::uint64_t exact_limit = std::uint64_t{1} << 53;
+    constexpr std::int64_t most_power = 22;
+    constexpr std::int64_t most_integer_power = 19;
+    const std::int64_t ten_exponent = read.point - read.kept;
+    if (read.dropped_nonzero || read.kept > short_digits || read.leading > exact_limit ||
+        ten_exponent < -most_power || ten_exponent > most_power) {
+        return false;
+    }
+    const auto digits = static_cast<double>(static_cast<std::int64_t>(read.leading));
+    const double product = ten_exponent < 0 ? digits / double_powers_of_ten[-ten_exponent]
+                                            : digits * double_powers_of_ten[ten_exponent];
+    constexpr int dropped_bits = 29; // of the double's 53, for the float's 24
+    constexpr std::uint64_t dropped_mask = (std::uint64_t{1} << dropped_bits) - 1;
+    constexpr std::uint64_t midpoint = std::uint64_t{1} << (dropped_bits - 1);
+    const auto bits = std::bit_cast<std::uint64_t>(product);
+    const std::uint64_t dropped = bits & dropped_mask;
+    if (dropped == midpoint) {
+        return false;
+    }
+    bool exact = false;
+    if (dropped == 0) {
+        if (ten_exponent < 0) {
+            // A power of five divides the digits, or the decimal has no
+            // end in binary.
+            exact = read.leading % powers_of_five_long[-ten_exponent] == 0;
+        } else {
+            if (ten_exponent > most_integer_power ||
+                read.leading > largest_factors_of_ten[ten_exponent]) {
+                return false;
+            }
+            const std::uint64_t integer = read.leading * long_powers_of_ten[ten_exponent];
+            constexpr std::uint64_t float_significand_limit = std::uint64_t{1} << 24;
+            exact = integer >> std::countr_zero(integer) < float_significand_limit;
+        }
+    }
+    // The nearest float, with no tie among the dropped bits; from 10^-22 to
+    // below 2^53 * 10^22 a normal one. The exponent is rebiased.
+    constexpr std::uint64_t rebias = std::uint64_t{1023 - 127} << 23;
+    *raw = sign | static_cast<std::uint32_t>(((bits + midpoint) >> dropped_bits) - rebias);
+    *result = exact ? SMC_ENCODE_EXACT : SMC_ENCODE_ROUNDED;
+    return true;
+#else
+    (void)read;
+    (void)sign;
+    (void)raw;
+    (void)result;
+    return false;
+#endif
+}
+
 // The binary32 bits nearest to the decimal, ties to even, as encode_binary32
 // rounds a double: a finite value from the largest float plus half a unit
 // in its last place on takes the largest float of its sign.
@@ -444,6 +671,10 @@ encode_decimal_integer(const value_layout &layout, decimal &read, std::uint64_t 
     if (read.point <= lowest_point) {
         *raw = sign;
         return SMC_ENCODE_ROUNDED;
+    }
+    smc_encode_result short_result = SMC_ENCODE_EXACT;
+    if (encode_short_binary32(read, sign, raw, &short_result)) {
+        return short_result;
     }
     // The decimal lies in [10^(point - 1), 10^point): 2^estimate is at most
     // it and within 2^5 of it (log2(10) is 1741647 / 2^19 to 8 digits), so
