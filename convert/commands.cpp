@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// smc_convert's commands: decode, encode, read, formats, --help and --version;
-// explain, diff and the usage have files of their own. The first value that
+// smc_convert's commands: decode, encode, formats, --help and --version;
+// read, explain, diff and the usage have files of their own. The first value that
 // cannot be converted ends the run with a message on standard error; what was
 // printed before it stays, nothing follows it (read --keep-going reports and
 // skips such a line instead). The library does every conversion; this file
@@ -8,16 +8,25 @@
 
 #include "commands.h"
 
+#include "bytes_text.h"
+#include "characters.h"
+#include "decimal_reading.h"
+#include "decimal_writing.h"
 #include "diff.h"
-#include "dump.h"
 #include "explain.h"
+#include "float_reading.h"
+#include "hex.h"
 #include "io.h"
-#include "key_output.h"
+#include "key_order.h"
 #include "lines.h"
+#include "messages.h"
 #include "options.h"
-#include "output_file.h"
-#include "program.h"
-#include "text.h"
+#include "read.h"
+#include "status.h"
+#include "streams.h"
+#include "type_facts.h"
+#include "usage.h"
+#include "value_text.h"
 
 #include <smc_format.h>
 
@@ -39,51 +48,61 @@ namespace smc_convert {
 
 namespace {
 
+// What decode's and encode's options and TYPE set: the type with the
+// order of its bytes, and how values are given and taken.
+struct decode_encode_settings {
+    type_facts facts;
+    bool bytes; // --bytes: a raw value as its bytes, not as a number
+    bool clamp; // --clamp: a value beyond the range takes its nearest end
+};
+
 // A raw value as encode prints it: 0xHH... or, with --bytes, HH HH...
-std::string_view raw_text(const conversion &how, std::uint64_t raw, char *text) {
-    if (how.bytes) {
+std::string_view raw_text(const decode_encode_settings &settings, std::uint64_t raw, char *text) {
+    const type_facts &facts = settings.facts;
+    if (settings.bytes) {
         std::uint8_t bytes[SMC_VALUE_MAX_SIZE];
-        bytes_of_raw(how, raw, bytes);
-        return hex_bytes(bytes, how.size, text);
+        bytes_of_raw(facts, raw, bytes);
+        return hex_bytes(bytes, facts.size, text);
     }
-    return hex_number(raw, how.size, text);
+    return hex_number(raw, facts.size, text);
 }
 
 // An end of the type's range: what the library clamps `beyond` (-DBL_MAX
 // or DBL_MAX) to. Printed from its bits, the integer over 2^Y, so that it is
 // exact where a double is not (ioft's largest, 2^47 - 2^-16).
-std::string_view range_end(const conversion &how, double beyond, char *text) {
+std::string_view range_end(const type_facts &facts, double beyond, char *text) {
     std::uint8_t bytes[SMC_VALUE_MAX_SIZE];
-    smc_value_encode_ordered(how.type, how.order, beyond, bytes, how.size);
-    return value_text(how, raw_of_bytes(how, bytes), text);
+    smc_value_encode_ordered(facts.type, facts.order, beyond, bytes, facts.size);
+    return value_text(facts, raw_of_bytes(facts, bytes), text);
 }
 
 // The type's range as "SMALLEST to LARGEST".
-void put_range(const conversion &how) {
+void put_range(const type_facts &facts) {
     char text[decimal_capacity];
-    put_escaped(range_end(how, -DBL_MAX, text));
+    put_escaped(range_end(facts, -DBL_MAX, text));
     std::fputs(" to ", stderr);
-    put_escaped(range_end(how, DBL_MAX, text));
+    put_escaped(range_end(facts, DBL_MAX, text));
 }
 
-int decode_one(const conversion &how, std::string_view text, const origin &from) {
+int decode_one(const decode_encode_settings &settings, std::string_view text, const origin &from) {
+    const type_facts &facts = settings.facts;
     std::uint64_t raw = 0;
-    if (how.bytes) {
+    if (settings.bytes) {
         std::uint8_t bytes[SMC_VALUE_MAX_SIZE];
         long count = 0;
         if (read_bytes(text, from, bytes, &count) != status_ok ||
-            raw_of_read_bytes(how, bytes, count, text, from, &raw) != status_ok) {
+            raw_of_read_bytes(facts, bytes, count, text, from, &raw) != status_ok) {
             return status_usage;
         }
-    } else if (!parse_hex_number(text, 2 * how.size, &raw)) {
+    } else if (!parse_hex_number(text, 2 * facts.size, &raw)) {
         begin_quoted_message(from, text);
         std::fprintf(stderr,
                      "not a raw value: expected 1 to %zu hexadecimal digits, optionally "
                      "after 0x\n",
-                     2 * how.size);
+                     2 * facts.size);
         return status_usage;
     }
-    return put_line([&how, raw](char *text) { return value_text(how, raw, text); });
+    return put_line([&facts, raw](char *text) { return value_text(facts, raw, text); });
 }
 
 // ioft's raw value nearest to a decimal, ties to even, from the decimal's
@@ -103,72 +122,63 @@ smc_encode_result nearest_ioft(const scaled_decimal &scaled, std::uint64_t *raw)
     return scaled.fraction != fraction_class::none ? SMC_ENCODE_ROUNDED : SMC_ENCODE_EXACT;
 }
 
-// The raw value nearest to the decimal `text`, as the library rounds it:
-// false when the text is no decimal number. ioft's finite decimals are
-// rounded here from their exact value (see nearest_ioft); the library
-// takes every other.
-bool encode_text(const conversion &how, std::string_view text, std::uint64_t *raw,
-                 smc_encode_result *result) {
-    if (how.type == SMC_TYPE_IOFT) {
-        scaled_decimal scaled{};
-        if (scale_short_decimal(text, how.fraction_bits, &scaled)) {
-            *result = nearest_ioft(scaled, raw);
-            return true;
-        }
-        if (is_decimal_number(text) && !is_nan_text(text) && !is_infinity_text(text)) {
-            *result = nearest_ioft(scale_decimal(text, how.fraction_bits), raw);
-            return true;
-        }
-    }
-    double value = 0;
-    const bool read = is_float(how) ? read_float_decimal(text, &value)
-                                    : read_decimal(text, how.fraction_bits, &value);
-    if (!read) {
-        return false;
-    }
-    if (how.is_fixed) {
-        std::uint16_t bits = 0;
-        *result = smc_fixed_encode(static_cast<smc_fixed_format>(how.type), value, &bits);
-        *raw = bits;
-        return true;
-    }
-    std::uint8_t bytes[SMC_VALUE_MAX_SIZE] = {};
-    *result = smc_value_encode_ordered(how.type, how.order, value, bytes, how.size);
-    *raw = raw_of_bytes(how, bytes);
-    return true;
+// The order encode has the library write a value's bytes in: the run's,
+// with --bytes; otherwise most significant first, which is how a raw
+// number's digits are printed, so that no raw value need be assembled.
+smc_byte_order encoded_bytes_order(const decode_encode_settings &settings) {
+    return settings.bytes ? settings.facts.order : SMC_BYTE_ORDER_MSB_FIRST;
 }
 
-int encode_one(const conversion &how, std::string_view text, const origin &from) {
-    std::uint64_t raw = 0;
-    smc_encode_result result = SMC_ENCODE_EXACT;
-    if (!encode_text(how, text, &raw, &result)) {
-        begin_quoted_message(from, text);
-        std::fputs("not a number: expected a decimal number such as 25, -10.5 or 1.5e3\n", stderr);
-        return status_usage;
+// Bytes the library encoded (see encoded_bytes_order) as encode prints
+// them: HH HH... with --bytes, 0xHH... otherwise.
+std::string_view encoded_bytes_text(const decode_encode_settings &settings,
+                                    const std::uint8_t *bytes, char *text) {
+    const std::size_t size = settings.facts.size;
+    if (settings.bytes) {
+        return hex_bytes(bytes, size, text);
     }
+    copy_characters(text, "0x");
+    return {text, 2 + hex_string(bytes, size, text + 2).size()};
+}
+
+// What encode says of text that is no decimal number.
+int put_not_a_number(std::string_view text, const origin &from) {
+    begin_quoted_message(from, text);
+    std::fputs("not a number: expected a decimal number such as 25, -10.5 or 1.5e3\n", stderr);
+    return status_usage;
+}
+
+// What encode prints for a value encoded with `result`: a message where
+// the value is out of range or NaN (the status says whether the run goes
+// on), then what `encoded_text` writes, which is also what a clamped value
+// became.
+template <typename EncodedText>
+int put_encoded(const decode_encode_settings &settings, std::string_view text, const origin &from,
+                smc_encode_result result, EncodedText encoded_text) {
+    const type_facts &facts = settings.facts;
     switch (result) {
     case SMC_ENCODE_EXACT:
     case SMC_ENCODE_ROUNDED:
         break;
     case SMC_ENCODE_CLAMPED: {
-        begin_quoted_message(from, text, how.clamp);
-        std::fprintf(stderr, "outside the %.*s range (", static_cast<int>(how.name.size()),
-                     how.name.data());
-        put_range(how);
-        if (!how.clamp) {
+        begin_quoted_message(from, text, settings.clamp);
+        std::fprintf(stderr, "outside the %.*s range (", static_cast<int>(facts.name.size()),
+                     facts.name.data());
+        put_range(facts);
+        if (!settings.clamp) {
             std::fputs("); --clamp would take the nearest end\n", stderr);
             return status_out_of_range;
         }
         char clamped[decimal_capacity];
-        const std::string_view clamped_text = raw_text(how, raw, clamped);
+        const std::string_view clamped_text = encoded_text(clamped);
         std::fprintf(stderr, "); clamped to %.*s\n", static_cast<int>(clamped_text.size()),
                      clamped_text.data());
         break;
     }
     case SMC_ENCODE_NOT_A_NUMBER:
         begin_quoted_message(from, text);
-        std::fprintf(stderr, "NaN has no %.*s value\n", static_cast<int>(how.name.size()),
-                     how.name.data());
+        std::fprintf(stderr, "NaN has no %.*s value\n", static_cast<int>(facts.name.size()),
+                     facts.name.data());
         return status_out_of_range;
     case SMC_ENCODE_BAD_FORMAT:
     case SMC_ENCODE_BAD_SIZE:
@@ -177,17 +187,69 @@ int encode_one(const conversion &how, std::string_view text, const origin &from)
     case SMC_ENCODE_RESULT_MAX_ENUM:
         // The type and its size came from the library, so this cannot happen.
         std::fprintf(stderr, "%s: internal error: %.*s refused\n", program,
-                     static_cast<int>(how.name.size()), how.name.data());
+                     static_cast<int>(facts.name.size()), facts.name.data());
         std::fflush(stderr);
         std::abort();
     }
-    return put_line([&how, raw](char *text) { return raw_text(how, raw, text); });
+    return put_line(encoded_text);
 }
 
-using value_converter = int (*)(const conversion &, std::string_view, const origin &);
+// encode for the fixed-point family, whose encoder gives the raw value: the
+// run takes it for every value of such a type.
+int encode_family_one(const decode_encode_settings &settings, std::string_view text,
+                      const origin &from) {
+    const type_facts &facts = settings.facts;
+    double value = 0;
+    if (!read_decimal(text, facts.fraction_bits, &value)) {
+        return put_not_a_number(text, from);
+    }
+    std::uint16_t bits = 0;
+    const smc_encode_result result =
+        smc_fixed_encode(static_cast<smc_fixed_format>(facts.type), value, &bits);
+    return put_encoded(
+        settings, text, from, result,
+        [&settings, raw = std::uint64_t{bits}](char *out) { return raw_text(settings, raw, out); });
+}
 
-int convert_arguments(const conversion &how, value_converter convert,
-                      operands<conversion> &values) {
+// encode for every other type: ioft's finite decimals rounded here from
+// their exact value (see nearest_ioft) into a raw value, any other value
+// encoded by the library into bytes (see encoded_bytes_order).
+int encode_one(const decode_encode_settings &settings, std::string_view text, const origin &from) {
+    const type_facts &facts = settings.facts;
+    if (facts.type == SMC_TYPE_IOFT) {
+        scaled_decimal scaled{};
+        bool scaled_exactly = scale_short_decimal(text, facts.fraction_bits, &scaled);
+        if (!scaled_exactly && is_decimal_number(text) && !is_nan_text(text) &&
+            !is_infinity_text(text)) {
+            scaled = scale_decimal(text, facts.fraction_bits);
+            scaled_exactly = true;
+        }
+        if (scaled_exactly) {
+            std::uint64_t raw = 0;
+            const smc_encode_result result = nearest_ioft(scaled, &raw);
+            return put_encoded(settings, text, from, result, [&settings, raw](char *out) {
+                return raw_text(settings, raw, out);
+            });
+        }
+    }
+    double value = 0;
+    const bool read = is_float(facts) ? read_float_decimal(text, &value)
+                                      : read_decimal(text, facts.fraction_bits, &value);
+    if (!read) {
+        return put_not_a_number(text, from);
+    }
+    std::uint8_t bytes[SMC_VALUE_MAX_SIZE];
+    const smc_encode_result result = smc_value_encode_ordered(
+        facts.type, encoded_bytes_order(settings), value, bytes, facts.size);
+    return put_encoded(settings, text, from, result, [&settings, &bytes](char *out) {
+        return encoded_bytes_text(settings, bytes, out);
+    });
+}
+
+using value_converter = int (*)(const decode_encode_settings &, std::string_view, const origin &);
+
+int convert_arguments(const decode_encode_settings &settings, value_converter convert,
+                      operands<decode_encode_settings> &values) {
     std::string_view value;
     while (next_operand(values, &value)) {
         if (value.size() > line_capacity) {
@@ -196,7 +258,7 @@ int convert_arguments(const conversion &how, value_converter convert,
                          value.size(), line_capacity);
             return status_usage;
         }
-        const int status = convert(how, value, origin{0});
+        const int status = convert(settings, value, origin{0});
         if (status != status_ok) {
             return status;
         }
@@ -204,32 +266,32 @@ int convert_arguments(const conversion &how, value_converter convert,
     return status_ok;
 }
 
-int take_bytes(conversion &how, std::string_view, std::string_view) {
-    how.bytes = true;
+int take_bytes(decode_encode_settings &settings, std::string_view, std::string_view) {
+    settings.bytes = true;
     return status_ok;
 }
 
-int take_clamp(conversion &how, std::string_view, std::string_view) {
-    how.clamp = true;
+int take_clamp(decode_encode_settings &settings, std::string_view, std::string_view) {
+    settings.clamp = true;
     return status_ok;
 }
 
 // decode's and encode's --order msb|lsb.
-int take_order(conversion &how, std::string_view command, std::string_view word) {
-    if (how.order != SMC_BYTE_ORDER_OF_TYPE) {
+int take_order(decode_encode_settings &settings, std::string_view command, std::string_view word) {
+    if (settings.facts.order != SMC_BYTE_ORDER_OF_TYPE) {
         return command_usage_error(command, "--order given twice");
     }
-    if (!parse_byte_order(word, &how.order)) {
+    if (!parse_byte_order(word, &settings.facts.order)) {
         return command_usage_error(command, "--order takes msb or lsb, not", word);
     }
     return status_ok;
 }
 
-constexpr option<conversion> decode_options[] = {
+constexpr option<decode_encode_settings> decode_options[] = {
     {"--bytes", {}, take_bytes},
     {"--order", "msb or lsb", take_order},
 };
-constexpr option<conversion> encode_options[] = {
+constexpr option<decode_encode_settings> encode_options[] = {
     {"--bytes", {}, take_bytes},
     {"--order", "msb or lsb", take_order},
     {"--clamp", {}, take_clamp},
@@ -237,17 +299,17 @@ constexpr option<conversion> encode_options[] = {
 
 } // namespace
 
-int run_conversion(std::string_view command, int count, char **arguments) {
+int run_decode_or_encode(std::string_view command, int count, char **arguments) {
     const bool encoding = command == "encode";
-    conversion how{};
-    const std::span<const option<conversion>> options =
-        encoding ? std::span<const option<conversion>>(encode_options) : decode_options;
-    operands<conversion> values{};
-    const int read = read_command_line(command, options, how, count, arguments, &values);
+    decode_encode_settings settings{};
+    const std::span<const option<decode_encode_settings>> options =
+        encoding ? std::span<const option<decode_encode_settings>>(encode_options) : decode_options;
+    operands<decode_encode_settings> values{};
+    const int read = read_command_line(command, options, settings, count, arguments, &values);
     if (read != status_ok) {
         return read;
     }
-    if (how.order != SMC_BYTE_ORDER_OF_TYPE && !how.bytes) {
+    if (settings.facts.order != SMC_BYTE_ORDER_OF_TYPE && !settings.bytes) {
         return usage_error(encoding ? "encode: --order needs --bytes: without it a raw value is a "
                                       "number, which has no byte order"
                                     : "decode: --order needs --bytes: without it RAW is a number, "
@@ -265,7 +327,7 @@ int run_conversion(std::string_view command, int count, char **arguments) {
                      program, program, program);
         return status_usage;
     }
-    if (!find_type(type, &how)) {
+    if (!find_type(type, &settings.facts)) {
         std::fprintf(stderr, "%s: unknown type ", program);
         put_quoted(type);
         std::fprintf(stderr,
@@ -274,125 +336,20 @@ int run_conversion(std::string_view command, int count, char **arguments) {
                      program);
         return status_usage;
     }
-    const value_converter convert = encoding ? encode_one : decode_one;
+    // The family's values are encoded to their raw value, every other
+    // type's to bytes: the run picks the one its type takes.
+    const value_converter convert = !encoding                 ? decode_one
+                                    : settings.facts.is_fixed ? encode_family_one
+                                                              : encode_one;
     if (values.size == 1) {
-        return convert_lines([&how, convert](std::string_view line, const origin &from) {
-            return convert(how, line, from);
+        return convert_lines([&settings, convert](std::string_view line, const origin &from) {
+            return convert(settings, line, from);
         });
     }
-    return convert_arguments(how, convert, values);
+    return convert_arguments(settings, convert, values);
 }
 
 namespace {
-
-// What read's options set: how keys are read, what they are printed as,
-// and where.
-struct read_settings {
-    read_options dump;
-    key_format format;
-    const char *output_path; // nullptr for standard output
-};
-
-int take_keep_going(read_settings &settings, std::string_view, std::string_view) {
-    settings.dump.keep_going = true;
-    return status_ok;
-}
-
-int take_json(read_settings &settings, std::string_view, std::string_view) {
-    settings.format = key_format::json;
-    return status_ok;
-}
-
-int take_format(read_settings &settings, std::string_view, std::string_view name) {
-    if (!parse_key_format(name, &settings.format)) {
-        return usage_error("read: --format takes text, json, csv or prometheus, not", name);
-    }
-    return status_ok;
-}
-
-int take_output(read_settings &settings, std::string_view, std::string_view path) {
-    if (settings.output_path != nullptr) {
-        return usage_error("read: --output given twice");
-    }
-    if (path.empty()) {
-        return usage_error("read: --output: missing FILE");
-    }
-    // The value is an argument of the command line, so it ends in a NUL.
-    settings.output_path = path.data();
-    return status_ok;
-}
-
-int take_key_order(read_settings &settings, std::string_view, std::string_view text) {
-    return add_key_order(settings.dump, text);
-}
-
-constexpr option<read_settings> read_command_options[] = {
-    {"--order", "KEY=msb or KEY=lsb", take_key_order},
-    {"--keep-going", {}, take_keep_going},
-    {"--format", "text, json, csv or prometheus", take_format},
-    {"--json", {}, take_json},
-    {"--output", "FILE", take_output},
-};
-
-// read [--order KEY=msb|lsb]... [--keep-going] [--format FORMAT] [--json]
-// [--output FILE]: a dump on standard input, one key a line, in any of the
-// layouts that dump.h lists.
-int run_read(int count, char **arguments) {
-    read_settings settings{};
-    operands<read_settings> rest{};
-    const int read = read_command_line<read_settings>("read", read_command_options, settings, count,
-                                                      arguments, &rest);
-    if (read != status_ok) {
-        return read;
-    }
-    std::string_view extra;
-    if (next_operand(rest, &extra)) {
-        // Most often a dump's file, which diff takes but read does not.
-        std::fprintf(stderr, "%s: read: unexpected argument ", program);
-        put_quoted(extra);
-        std::fprintf(stderr,
-                     ": read takes the dump on standard input ('%s read < FILE')\n"
-                     "Try '%s --help' for more information.\n",
-                     program, program);
-        return status_usage;
-    }
-    if (settings.output_path != nullptr) {
-        const int status = start_replacing(settings.output_path);
-        if (status != status_ok) {
-            return status;
-        }
-    }
-    bool bad_line = false;
-    forget_dump_types();
-    dump_key key{};
-    const read_options &options = settings.dump;
-    int status = put_format_start(settings.format) ? status_ok : status_write_failed;
-    if (status == status_ok) {
-        const key_format format = settings.format;
-        status = with_key_printer(format, [&options, &bad_line, &key, format](auto put_key) {
-            return convert_lines(
-                [&options, &bad_line, &key, format, put_key](std::string_view line,
-                                                             const origin &from) {
-                    const dump_problem problem = read_dump_key(options, line, from, &key);
-                    if (problem == dump_problem::blank) {
-                        return status_ok;
-                    }
-                    if (problem != dump_problem::none || repeats_a_sample(format, key, from)) {
-                        bad_line = true;
-                        return options.keep_going ? status_ok : status_usage;
-                    }
-                    return put_key(key) ? status_ok : status_write_failed;
-                },
-                options.keep_going ? &bad_line : nullptr);
-        });
-    }
-    if (settings.output_path != nullptr) {
-        // A run that read its input to the end, with or without bad lines
-        // skipped, replaces the file; any other leaves it as it was.
-        status = finish_replacing(status == status_ok, status);
-    }
-    return status == status_ok && bad_line ? status_usage : status;
-}
 
 // The formats table: a row per type, two blanks between columns; the code,
 // byte order and sign to the left, the numbers to the right.
@@ -427,19 +384,20 @@ int list_formats() {
     };
     row rows[SMC_VALUE_TYPE_COUNT];
     for (std::size_t index = 0; index < SMC_VALUE_TYPE_COUNT; ++index) {
-        conversion how{};
-        describe_type(smc_value_type_at(index), &how);
+        type_facts facts{};
+        describe_type(smc_value_type_at(index), &facts);
         row &r = rows[index];
-        std::snprintf(r.size, sizeof r.size, "%zu", how.size);
-        const char *order = how.size == 1 ? "-" : how.least_significant_first ? "lsb" : "msb";
-        r.cells[0] = smc_value_type_code(how.type);
+        std::snprintf(r.size, sizeof r.size, "%zu", facts.size);
+        const char *order = facts.size == 1 ? "-" : facts.least_significant_first ? "lsb" : "msb";
+        r.cells[0] = smc_value_type_code(facts.type);
         r.cells[1] = r.size;
         r.cells[2] = order;
-        r.cells[3] = how.is_signed ? "signed" : "unsigned";
-        r.cells[4] = range_end(how, -DBL_MAX, r.smallest);
-        r.cells[5] = range_end(how, DBL_MAX, r.largest);
-        r.cells[6] =
-            smc_value_type_resolution(how.type) == 0 ? "-" : exact_reading(how, 1, r.resolution);
+        r.cells[3] = facts.is_signed ? "signed" : "unsigned";
+        r.cells[4] = range_end(facts, -DBL_MAX, r.smallest);
+        r.cells[5] = range_end(facts, DBL_MAX, r.largest);
+        r.cells[6] = smc_value_type_resolution(facts.type) == 0
+                         ? "-"
+                         : exact_reading(facts, 1, r.resolution);
     }
     const std::string_view headings[table_columns] = {"type",     "size",    "order",     "sign",
                                                       "smallest", "largest", "resolution"};
@@ -485,7 +443,7 @@ int run_command(int argc, char **argv) {
     }
     const std::string_view command = argv[1];
     if (command == "decode" || command == "encode") {
-        return run_conversion(command, argc - 2, argv + 2);
+        return run_decode_or_encode(command, argc - 2, argv + 2);
     }
     if (command == "read") {
         return run_read(argc - 2, argv + 2);

@@ -18,7 +18,7 @@ int run(int argc, char **argv);
 // that runs no other command (the web page): `arguments` start after the
 // command's name. They write into `out`, which the caller sets up and
 // flushes, as run does.
-int run_conversion(std::string_view command, int count, char **arguments);
+int run_decode_or_encode(std::string_view command, int count, char **arguments);
 
 } // namespace smc_convert
 

@@ -7,14 +7,19 @@
 
 #include "diff.h"
 
+#include "characters.h"
 #include "dump.h"
+#include "hex.h"
 #include "io.h"
 #include "key_hash.h"
+#include "key_order.h"
 #include "key_output.h"
 #include "lines.h"
+#include "messages.h"
 #include "options.h"
-#include "program.h"
-#include "text.h"
+#include "status.h"
+#include "streams.h"
+#include "type_facts.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -200,7 +205,7 @@ enum class change { changed, added, removed };
 // The type as a message or JSON names it: a numeric type by its code
 // without trailing blanks, any other as the dump writes it.
 std::string_view type_name(const dump_key &key) {
-    return key.kind == key_kind::number ? key.how.name : key.fields.type;
+    return key.kind == key_kind::number ? key.facts.name : key.fields.type;
 }
 
 // KEY  TYPE  OLD -> NEW, KEY  TYPE  + NEW or KEY  TYPE  - OLD, each value

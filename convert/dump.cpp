@@ -3,8 +3,14 @@
 
 #include "dump.h"
 
-#include "program.h"
-#include "text.h"
+#include "bytes_text.h"
+#include "characters.h"
+#include "hex.h"
+#include "key_order.h"
+#include "messages.h"
+#include "status.h"
+#include "streams.h"
+#include "type_facts.h"
 
 #include <smc_format.h>
 
@@ -25,41 +31,8 @@ constexpr std::string_view part(std::string_view text, std::size_t start, std::s
     return {text.data() + start, size};
 }
 
-// The bytes of a word in the other order; compilers make it one
-// instruction.
-constexpr std::uint32_t swapped(std::uint32_t x) {
-    x = (x & 0x0000FFFFU) << 16 | (x & 0xFFFF0000U) >> 16;
-    return (x & 0x00FF00FFU) << 8 | (x & 0xFF00FF00U) >> 8;
-}
-
-constexpr std::uint64_t swapped(std::uint64_t x) {
-    return std::uint64_t{swapped(static_cast<std::uint32_t>(x))} << 32 |
-           swapped(static_cast<std::uint32_t>(x >> 32));
-}
-
 // Printable ASCII, the blank included, as a bracketed key or type may hold.
 constexpr bool is_printable(char c) { return c >= ' ' && c <= '~'; }
-
-// The value of a hexadecimal digit of either case as the first and as the
-// second of a pair, or'ed together into the byte; not_a_digit for any
-// other character.
-constexpr std::uint16_t not_a_digit = 0x100;
-template <unsigned shift>
-constexpr std::array<std::uint16_t, 256> pair_digits = [] {
-    std::array<std::uint16_t, 256> values{};
-    for (std::size_t c = 0; c < values.size(); ++c) {
-        const int digit = hex_value(static_cast<char>(c));
-        values[c] = digit < 0 ? not_a_digit : static_cast<std::uint16_t>(digit << shift);
-    }
-    return values;
-}();
-
-// The byte of the pair of digits at `at`, or'ed with not_a_digit when one
-// is no digit.
-[[gnu::always_inline]] inline unsigned pair_value(const char *at) {
-    return pair_digits<4>[static_cast<unsigned char>(at[0])] |
-           pair_digits<0>[static_cast<unsigned char>(at[1])];
-}
 
 // read_pairs for a text that may hold more pairs than there is room for:
 // room checked before each byte.
@@ -74,7 +47,7 @@ constexpr std::array<std::uint16_t, 256> pair_digits = [] {
         if (text.size() - i < 2 || n == max_dump_bytes) {
             return false;
         }
-        const unsigned value = pair_value(text.data() + i);
+        const unsigned value = hex_pair_value(text.data() + i);
         if ((value & not_a_digit) != 0) {
             return false;
         }
@@ -103,7 +76,7 @@ constexpr std::array<std::uint16_t, 256> pair_digits = [] {
     // The usual pairs and blanks; at a blank or a character that is no
     // digit, the loop after them decides.
     while (end - at > 2 && at[2] == ' ') {
-        const unsigned value = pair_value(at);
+        const unsigned value = hex_pair_value(at);
         if ((value & not_a_digit) != 0) {
             break;
         }
@@ -111,7 +84,7 @@ constexpr std::array<std::uint16_t, 256> pair_digits = [] {
         at += 3;
     }
     if (end - at == 2) {
-        const unsigned value = pair_value(at);
+        const unsigned value = hex_pair_value(at);
         if ((value & not_a_digit) == 0) {
             *byte++ = static_cast<std::uint8_t>(value);
             at += 2;
@@ -123,7 +96,7 @@ constexpr std::array<std::uint16_t, 256> pair_digits = [] {
             ++at;
             continue;
         }
-        const unsigned value = pair_value(at);
+        const unsigned value = hex_pair_value(at);
         read |= value;
         *byte++ = static_cast<std::uint8_t>(value);
         at += 2;
@@ -434,20 +407,23 @@ dump_problem split_arrow(std::string_view line, dump_line *fields, std::uint8_t 
 
 // raw_of_bytes for a key's bytes, which have room for eight whatever the
 // type's size: one load of eight, in the order the bytes are read in, and
-// the type's size of them.
-[[gnu::always_inline]] inline std::uint64_t raw_of_key_bytes(const conversion &how,
+// the type's size of them. Every line of a dump passes here: a call of the
+// library's byte helpers costs some 25 instructions a line
+// (smc_raw_from_bytes_sized) or 35 (smc_value_raw_from_bytes_ordered, which
+// looks the type up again), more than read's budget has room for.
+[[gnu::always_inline]] inline std::uint64_t raw_of_key_bytes(const type_facts &facts,
                                                              const std::uint8_t *bytes) {
     static_assert(max_dump_bytes >= sizeof(std::uint64_t));
     std::uint64_t word = 0;
     std::memcpy(&word, bytes, sizeof word);
     if constexpr (std::endian::native == std::endian::big) {
-        word = swapped(word);
+        word = __builtin_bswap64(word);
     }
-    const unsigned unused_bits = 64 - 8 * static_cast<unsigned>(how.size);
-    if (how.least_significant_first) {
+    const unsigned unused_bits = 64 - 8 * static_cast<unsigned>(facts.size);
+    if (facts.least_significant_first) {
         return word << unused_bits >> unused_bits;
     }
-    return swapped(word) >> unused_bits;
+    return __builtin_bswap64(word) >> unused_bits;
 }
 
 // The types a dump names, each looked up once: a dump names a handful of
@@ -457,7 +433,7 @@ dump_problem split_arrow(std::string_view line, dump_line *fields, std::uint8_t 
 struct known_type {
     std::uint64_t packed; // 0 for a free slot
     bool numeric;
-    conversion how;
+    type_facts facts;
     // A numeric type's code that this type differs from only by letter case.
     const char *similar;
 };
@@ -478,7 +454,7 @@ bool similar_named[SMC_VALUE_TYPE_COUNT];
         std::uint32_t word = 0;
         std::memcpy(&word, text.data(), sizeof word);
         if constexpr (std::endian::native == std::endian::big) {
-            word = swapped(word);
+            word = __builtin_bswap32(word);
         }
         return packed | (word & ((std::uint64_t{1} << (8 * text.size())) - 1));
     }
@@ -518,7 +494,7 @@ std::size_t similar_type(std::string_view text) {
     const bool room = 4 * known_type_count < 3 * known_type_slots;
     known_type &found = room ? known_types[slot] : uncached;
     found = known_type{};
-    found.numeric = find_type(text, &found.how);
+    found.numeric = find_type(text, &found.facts);
     const std::size_t similar = found.numeric ? no_similar_type : similar_type(text);
     if (similar != no_similar_type) {
         found.similar = smc_value_type_code(smc_value_type_at(similar));
@@ -673,17 +649,17 @@ namespace {
         return dump_problem::none;
     }
     key->kind = key_kind::number;
-    key->how = type.how;
+    key->facts = type.facts;
     if (fields.bytes.empty() && fields.layout == dump_layout::fields) {
         return dump_problem::missing_bytes;
     }
-    if (key->count != key->how.size) {
+    if (key->count != key->facts.size) {
         return dump_problem::wrong_size;
     }
     if (options.order_count != 0) {
-        set_order(key->how, order_of_key(options, fields.key));
+        set_order(key->facts, order_of_key(options, fields.key));
     }
-    key->raw = raw_of_key_bytes(key->how, key->bytes);
+    key->raw = raw_of_key_bytes(key->facts, key->bytes);
     return dump_problem::none;
 }
 
@@ -742,7 +718,7 @@ void put_dump_problem(const dump_key &key, dump_problem problem, const origin &f
         return;
     case dump_problem::wrong_size:
         begin_quoted_message(from, fields.key);
-        put_size_mismatch(key.how, static_cast<long>(key.count));
+        put_size_mismatch(key.facts, static_cast<long>(key.count));
         return;
     case dump_problem::length_mismatch:
         begin_quoted_message(from, fields.key);

@@ -7,8 +7,10 @@
 #ifndef SMC_CONVERT_DUMP_H
 #define SMC_CONVERT_DUMP_H
 
-#include "program.h"
-#include "text.h"
+#include "io.h"
+#include "key_order.h"
+#include "messages.h"
+#include "type_facts.h"
 
 #include <smc_format.h>
 
@@ -96,7 +98,7 @@ enum class key_kind { number, text, bytes };
 struct dump_key {
     dump_line fields;
     key_kind kind;
-    conversion how; // for a number
+    type_facts facts; // for a number
     std::uint8_t bytes[max_dump_bytes];
     std::size_t count;
     std::uint64_t raw; // for a number

@@ -5,10 +5,17 @@
 
 #include "explain.h"
 
+#include "bytes_text.h"
+#include "escaping.h"
+#include "hex.h"
+#include "key_order.h"
 #include "key_output.h"
+#include "messages.h"
 #include "options.h"
-#include "program.h"
-#include "text.h"
+#include "status.h"
+#include "streams.h"
+#include "type_facts.h"
+#include "value_text.h"
 
 #include <smc_format.h>
 
@@ -28,7 +35,7 @@ constexpr std::size_t max_explained_bytes = line_capacity / 2;
 // The bytes read as one type, most (index 0) and least significant byte
 // first.
 struct reading {
-    conversion how;
+    type_facts facts;
     std::uint64_t raw[2];
     char text[2][decimal_capacity];
     std::string_view shown[2];
@@ -46,12 +53,12 @@ std::size_t read_as_every_type(const std::uint8_t *bytes, std::size_t count,
             continue;
         }
         reading &r = readings[found++];
-        r.how = conversion{};
-        describe_type(type, &r.how);
+        r.facts = type_facts{};
+        describe_type(type, &r.facts);
         for (int order = 0; order < 2; ++order) {
-            set_order(r.how, orders[order]);
-            r.raw[order] = raw_of_bytes(r.how, bytes);
-            r.shown[order] = value_text(r.how, r.raw[order], r.text[order]);
+            set_order(r.facts, orders[order]);
+            r.raw[order] = raw_of_bytes(r.facts, bytes);
+            r.shown[order] = value_text(r.facts, r.raw[order], r.text[order]);
         }
     }
     return found;
@@ -88,7 +95,7 @@ bool put_text_table(const reading *readings, std::size_t found, std::string_view
     }
     bool written = put_row("type", headings, widths);
     for (std::size_t i = 0; written && i < found; ++i) {
-        written = put_row(readings[i].how.name, readings[i].shown, widths);
+        written = put_row(readings[i].facts.name, readings[i].shown, widths);
     }
     return written && put(out, "ch8*") && (text.empty() || put(out, "  ")) && put(out, text) &&
            put(out, "\n");
@@ -100,10 +107,10 @@ bool put_json_lines(const reading *readings, std::size_t found, const std::uint8
     bool written = true;
     for (std::size_t i = 0; written && i < found; ++i) {
         const reading &r = readings[i];
-        written = put(out, "{\"type\":\"") && put(out, r.how.name) && put(out, "\"");
+        written = put(out, "{\"type\":\"") && put(out, r.facts.name) && put(out, "\"");
         for (int order = 0; order < 2; ++order) {
             written =
-                written && put_json_number(byte_order_word(orders[order]), r.how, r.raw[order]);
+                written && put_json_number(byte_order_word(orders[order]), r.facts, r.raw[order]);
         }
         written = written && put(out, "}\n");
     }

@@ -3,7 +3,7 @@
 
 #include "io.h"
 
-#include "text.h"
+#include "characters.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -12,7 +12,7 @@
 #ifndef SMC_CONVERT_IO_H
 #define SMC_CONVERT_IO_H
 
-#include "text.h"
+#include "characters.h"
 
 #include <cstddef>
 #include <cstring>

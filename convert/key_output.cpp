@@ -3,11 +3,17 @@
 
 #include "key_output.h"
 
+#include "characters.h"
+#include "decimal_writing.h"
 #include "dump.h"
+#include "escaping.h"
+#include "hex.h"
 #include "io.h"
 #include "key_hash.h"
-#include "program.h"
-#include "text.h"
+#include "status.h"
+#include "streams.h"
+#include "type_facts.h"
+#include "value_text.h"
 
 #include <array>
 #include <cstdint>
@@ -21,7 +27,7 @@ namespace smc_convert {
 std::string_view key_text(const dump_key &key, char *text) {
     switch (key.kind) {
     case key_kind::number:
-        return value_text(key.how, key.raw, text);
+        return value_text(key.facts, key.raw, text);
     case key_kind::text:
         return c_text(key.bytes, key.count, text);
     case key_kind::bytes:
@@ -90,24 +96,24 @@ template <typename Writer> bool put_written(std::size_t capacity, Writer write) 
 }
 
 // A float's bits that are NaN or an infinity.
-bool is_nonfinite(const conversion &how, std::uint64_t raw) {
+bool is_nonfinite(const type_facts &facts, std::uint64_t raw) {
     constexpr std::uint64_t exponent = 0x7F800000;
-    return is_float(how) && (raw & exponent) == exponent;
+    return is_float(facts) && (raw & exponent) == exponent;
 }
-bool is_nan(const conversion &how, std::uint64_t raw) {
+bool is_nan(const type_facts &facts, std::uint64_t raw) {
     constexpr std::uint64_t mantissa = 0x007FFFFF;
-    return is_nonfinite(how, raw) && (raw & mantissa) != 0;
+    return is_nonfinite(facts, raw) && (raw & mantissa) != 0;
 }
-bool is_nonfinite(const dump_key &key) { return is_nonfinite(key.how, key.raw); }
-bool is_nan(const dump_key &key) { return is_nan(key.how, key.raw); }
+bool is_nonfinite(const dump_key &key) { return is_nonfinite(key.facts, key.raw); }
+bool is_nan(const dump_key &key) { return is_nan(key.facts, key.raw); }
 
 // "msb" or "lsb": the order the number's bytes were read in.
-char *append_order(char *at, const conversion &how) {
-    return append(at, how.least_significant_first ? "lsb" : "msb");
+char *append_order(char *at, const type_facts &facts) {
+    return append(at, facts.least_significant_first ? "lsb" : "msb");
 }
 
 char *append_value(char *at, const dump_key &key) {
-    return at + value_text(key.how, key.raw, at).size();
+    return at + value_text(key.facts, key.raw, at).size();
 }
 
 // Keys and type codes, of three or four characters as a rule, are checked
@@ -152,14 +158,14 @@ char *append_json_escaped(char *at, std::string_view text) {
 
 // A number as --json writes it: its digits, or for a NaN or an infinity,
 // which JSON has no number for, the string "nan", "inf" or "-inf".
-char *append_json_number(char *at, const conversion &how, std::uint64_t raw) {
-    if (is_nonfinite(how, raw)) {
+char *append_json_number(char *at, const type_facts &facts, std::uint64_t raw) {
+    if (is_nonfinite(facts, raw)) {
         *at++ = '"';
-        at = is_nan(how, raw) ? append(at, "nan") : at + value_text(how, raw, at).size();
+        at = is_nan(facts, raw) ? append(at, "nan") : at + value_text(facts, raw, at).size();
         *at++ = '"';
         return at;
     }
-    return at + value_text(how, raw, at).size();
+    return at + value_text(facts, raw, at).size();
 }
 
 // The bytes of a ch8* value up to its first NUL, as they are.
@@ -260,9 +266,9 @@ bool put_json_key(const dump_key &key) {
         at += hex_string(key.bytes, key.count, at).size();
         switch (key.kind) {
         case key_kind::number:
-            at = key.how.least_significant_first ? append(at, "\",\"order\":\"lsb\",\"value\":")
-                                                 : append(at, "\",\"order\":\"msb\",\"value\":");
-            at = append_json_number(at, key.how, key.raw);
+            at = key.facts.least_significant_first ? append(at, "\",\"order\":\"lsb\",\"value\":")
+                                                   : append(at, "\",\"order\":\"msb\",\"value\":");
+            at = append_json_number(at, key.facts, key.raw);
             return append(at, "}\n");
         case key_kind::text:
             at = append(at, "\",\"value\":\"");
@@ -286,10 +292,10 @@ bool put_text_key(const dump_key &key) {
         return put_line([&key](char *text) {
                    std::memcpy(text, key.fields.key.data(), 4);
                    copy_characters(text + 4, "  ");
-                   std::memcpy(text + 6, key.how.code, 4);
+                   std::memcpy(text + 6, key.facts.code, 4);
                    copy_characters(text + 10, "  ");
                    return std::string_view(
-                       text, prefix + value_text(key.how, key.raw, text + prefix).size());
+                       text, prefix + value_text(key.facts, key.raw, text + prefix).size());
                }) == status_ok;
     }
     char text[key_text_capacity];
@@ -331,7 +337,7 @@ bool put_csv_key(const dump_key &key) {
         switch (key.kind) {
         case key_kind::number:
             // Numbers, the order's word and bytes never need quotes.
-            at = append_order(at, key.how);
+            at = append_order(at, key.facts);
             *at++ = ',';
             at = append_value(at, key);
             break;
@@ -356,15 +362,15 @@ bool put_prometheus_key(const dump_key &key) {
     }
     // 39 characters of names and punctuation at most, besides the fields.
     const std::size_t capacity =
-        48 + label_value_capacity(key.fields.key.size()) + key.how.name.size() + decimal_capacity;
+        48 + label_value_capacity(key.fields.key.size()) + key.facts.name.size() + decimal_capacity;
     return put_written(capacity, [&key](char *at) {
         at = append(at, "smc_value{key=\"");
         at = append_label_value(at, key.fields.key);
         at = append(at, "\",type=\"");
-        at = append(at, key.how.name);
-        if (key.how.order != SMC_BYTE_ORDER_OF_TYPE) {
+        at = append(at, key.facts.name);
+        if (key.facts.order != SMC_BYTE_ORDER_OF_TYPE) {
             at = append(at, "\",order=\"");
-            at = append_order(at, key.how);
+            at = append_order(at, key.facts);
         }
         at = append(at, "\"} ");
         if (is_nan(key)) {
@@ -485,12 +491,12 @@ bool put_json_string(std::string_view name, std::string_view text) {
     });
 }
 
-bool put_json_number(std::string_view name, const conversion &how, std::uint64_t raw) {
-    return put_written(8 + name.size() + decimal_capacity, [name, &how, raw](char *at) {
+bool put_json_number(std::string_view name, const type_facts &facts, std::uint64_t raw) {
+    return put_written(8 + name.size() + decimal_capacity, [name, &facts, raw](char *at) {
         at = append(at, ",\"");
         at = append(at, name);
         at = append(at, "\":");
-        return append_json_number(at, how, raw);
+        return append_json_number(at, facts, raw);
     });
 }
 
@@ -501,7 +507,7 @@ bool put_json_text(std::string_view name, const std::uint8_t *bytes, std::size_t
 bool put_json_value(std::string_view name, const dump_key &key) {
     switch (key.kind) {
     case key_kind::number:
-        return put_json_number(name, key.how, key.raw);
+        return put_json_number(name, key.facts, key.raw);
     case key_kind::text:
         return put_json_string(name, c_string(key));
     case key_kind::bytes:
@@ -512,7 +518,7 @@ bool put_json_value(std::string_view name, const dump_key &key) {
 
 std::string_view type_column(const dump_key &key, char *text) {
     if (key.kind == key_kind::number) {
-        return {key.how.code, sizeof key.how.code};
+        return {key.facts.code, sizeof key.facts.code};
     }
     std::memset(text, ' ', type_column_width);
     std::memcpy(text, key.fields.type.data(), key.fields.type.size());

@@ -5,8 +5,9 @@
 #ifndef SMC_CONVERT_KEY_OUTPUT_H
 #define SMC_CONVERT_KEY_OUTPUT_H
 
+#include "decimal_writing.h"
 #include "dump.h"
-#include "program.h"
+#include "type_facts.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -67,7 +68,7 @@ bool put_json_string(std::string_view name, std::string_view text);
 // ,"NAME": and a number as a "value": its digits, as decode prints them,
 // or the string "nan", "inf" or "-inf" for those floats, which JSON has no
 // number for.
-bool put_json_number(std::string_view name, const conversion &how, std::uint64_t raw);
+bool put_json_number(std::string_view name, const type_facts &facts, std::uint64_t raw);
 
 // ,"NAME":"TEXT", the bytes read as ch8* text as a "value" holds it.
 bool put_json_text(std::string_view name, const std::uint8_t *bytes, std::size_t count);

@@ -4,7 +4,9 @@
 #include "lines.h"
 
 #include "io.h"
-#include "program.h"
+#include "messages.h"
+#include "status.h"
+#include "streams.h"
 
 #include <cstdio>
 #include <cstring>

@@ -6,7 +6,9 @@
 #define SMC_CONVERT_LINES_H
 
 #include "io.h"
-#include "program.h"
+#include "messages.h"
+#include "status.h"
+#include "streams.h"
 
 #include <string_view>
 

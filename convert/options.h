@@ -14,7 +14,10 @@
 #ifndef SMC_CONVERT_OPTIONS_H
 #define SMC_CONVERT_OPTIONS_H
 
-#include "program.h"
+#include "characters.h"
+#include "messages.h"
+#include "status.h"
+#include "usage.h"
 
 #include <cstdio>
 #include <span>

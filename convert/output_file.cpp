@@ -4,7 +4,9 @@
 #include "output_file.h"
 
 #include "io.h"
-#include "program.h"
+#include "messages.h"
+#include "status.h"
+#include "streams.h"
 
 #include <cerrno>
 #include <climits>

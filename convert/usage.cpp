@@ -4,7 +4,8 @@
 // text out.
 
 #include "io.h"
-#include "program.h"
+#include "status.h"
+#include "streams.h"
 
 #include <string_view>
 

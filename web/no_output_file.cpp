@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // read --output for the web page's module: output_file.cpp needs signals
-// and folders, which WASI lacks, and the page writes no files. commands.cpp
+// and folders, which WASI lacks, and the page writes no files. read.cpp
 // refers to these; the page never runs them, and they refuse if it did.
 
 #include "output_file.h"
 
-#include "program.h"
+#include "messages.h"
 
 namespace smc_convert {
 

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 // --help for the web page's module: the page ends the options with -- before
 // anything typed into it, so it never asks for the usage, whose text would
-// make the module a tenth larger. commands.cpp refers to this; it refuses
+// make the module a tenth larger. options.h refers to this; it refuses
 // if it were run.
 
-#include "program.h"
+#include "messages.h"
+#include "usage.h"
 
 namespace smc_convert {
 

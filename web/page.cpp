@@ -1,19 +1,23 @@
 // SPDX-License-Identifier: MIT
 // smc_convert for the web page: its read, decode and encode commands, run
 // by the page with the arguments it writes into argument_text, one after
-// another, each ended by a NUL. Standard input, output and error are the
+// another (see run_program). Standard input, output and error are the
 // page's (see page.js), so every value and message is what the command
-// line gives. The program's other commands, and read's formats but text
-// and JSON, are left out, which keeps the module small.
+// line gives. The program's other commands, and read's formats but JSON,
+// are left out, which keeps the module small.
 
 #include "commands.h"
 #include "dump.h"
 #include "io.h"
 #include "key_output.h"
-#include "lines.h"
-#include "program.h"
+#include "messages.h"
+#include "output_file.h"
+#include "read.h"
+#include "status.h"
+#include "streams.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -25,44 +29,31 @@ constexpr int max_arguments = 1024;
 char argument_text[argument_capacity];
 char *arguments[max_arguments + 1];
 
-// read --keep-going [--json] [--order KEY=msb|lsb]..., as the page asks
-// for it: the dump reader and key printers of smc_convert read, without its
-// other formats and --output, which the page does not use. Returns read's
-// status.
-int read_keys(int count, char **options_given) {
+// read with its options as the command line reads them, from read's own
+// table (read.cpp), and its own loop over the dump: the page keeps going
+// past a line that is no key, and prints JSON, whose records give the page
+// every field. The other formats and --output are left out, which keeps
+// the module small. Returns read's status.
+int run_read_for_page(int count, char **arguments) {
     using namespace smc_convert;
-    static read_options options;
-    options = read_options{};
-    options.keep_going = true;
-    bool json = false;
-    for (int i = 0; i < count; ++i) {
-        const std::string_view option = options_given[i];
-        if (option == "--json") {
-            json = true;
-        } else if (option == "--order" && i + 1 < count) {
-            const int status = add_key_order(options, options_given[++i]);
-            if (status != status_ok) {
-                return status;
-            }
-        } else if (option != "--keep-going") {
-            return usage_error("read: unknown option", option);
-        }
+    static read_settings settings;
+    settings = read_settings{};
+    settings.dump.keep_going = true;
+    const int read = parse_read_command_line(count, arguments, &settings);
+    if (read != status_ok) {
+        return read;
     }
-    bool bad_line = false;
-    forget_dump_types();
+    if (settings.output_path != nullptr) {
+        return start_replacing(settings.output_path); // which the page refuses
+    }
+    if (settings.format != key_format::json) {
+        return usage_error("read: the web page prints --json alone");
+    }
+    // The key is kept out of the module's small stack.
     static dump_key key;
-    const int status = convert_lines(
-        [json, &bad_line](std::string_view line, const origin &from) {
-            const dump_problem problem = read_dump_key(options, line, from, &key);
-            if (problem == dump_problem::blank) {
-                return status_ok;
-            }
-            if (problem != dump_problem::none) {
-                bad_line = true;
-                return status_ok;
-            }
-            return (json ? put_json_key(key) : put_text_key(key)) ? status_ok : status_write_failed;
-        },
+    bool bad_line = false;
+    const int status = read_keys(
+        settings.dump, key_format::json, key, [](const dump_key &k) { return put_json_key(k); },
         &bad_line);
     return status == status_ok && bad_line ? status_usage : status;
 }
@@ -78,23 +69,41 @@ __attribute__((export_name("argument_capacity"))) std::size_t argument_text_capa
 }
 
 // Runs smc_convert with the `count` arguments in argument_text, the
-// program's name first; returns its exit status, or -1 when argument_text
-// does not hold that many.
+// program's name first, each as its length in four bytes (least
+// significant first), its bytes and a NUL; returns its exit status, or -1
+// when argument_text does not hold that many. An argument that holds a NUL
+// is refused, as no command line can pass one: cut at it, as a C string
+// would be, "1\0" "2" would be taken for 1.
 __attribute__((export_name("run"))) int run_program(int count) {
     if (count < 1 || count > max_arguments) {
         return -1;
     }
     char *next = argument_text;
-    char *const end = argument_text + argument_capacity;
+    const char *const end = argument_text + argument_capacity;
+    std::string_view with_nul;
     for (int i = 0; i < count; ++i) {
-        auto *const terminator = static_cast<char *>(std::memchr(next, '\0', end - next));
-        if (terminator == nullptr) {
+        std::uint32_t length = 0;
+        if (end - next < static_cast<std::ptrdiff_t>(sizeof length)) {
             return -1;
         }
+        std::memcpy(&length, next, sizeof length);
+        next += sizeof length;
+        if (static_cast<std::size_t>(end - next) <= length || next[length] != '\0') {
+            return -1;
+        }
+        const std::string_view argument(next, length);
+        if (with_nul.data() == nullptr && argument.find('\0') != std::string_view::npos) {
+            with_nul = argument;
+        }
         arguments[i] = next;
-        next = terminator + 1;
+        next += length + 1;
     }
     arguments[count] = nullptr;
+    if (with_nul.data() != nullptr) {
+        smc_convert::usage_error("an argument cannot hold a NUL byte:", with_nul);
+        std::fflush(stderr);
+        return smc_convert::status_usage;
+    }
     using namespace smc_convert;
     out.fd = 1;
     out.error = 0;
@@ -102,9 +111,9 @@ __attribute__((export_name("run"))) int run_program(int count) {
     const std::string_view command = count > 1 ? arguments[1] : "";
     int status = status_usage;
     if (command == "read") {
-        status = read_keys(count - 2, arguments + 2);
+        status = run_read_for_page(count - 2, arguments + 2);
     } else if (command == "decode" || command == "encode") {
-        status = run_conversion(command, count - 2, arguments + 2);
+        status = run_decode_or_encode(command, count - 2, arguments + 2);
     } else {
         usage_error("the page runs read, decode and encode, not", command);
     }

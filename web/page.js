@@ -124,13 +124,22 @@ function startProgram(module) {
     const run = (args, stdin = '') => {
         const exports = instance.exports;
         const capacity = exports.argument_capacity();
-        const argumentBytes = encoder.encode(args.map((arg) => arg + '\0').join(''));
-        if (argumentBytes.length > capacity) {
+        // Each argument as its length in four bytes, its bytes and a NUL,
+        // so that the program sees a NUL inside one (see page.cpp).
+        const parts = args.map((arg) => encoder.encode(arg));
+        const size = parts.reduce((sum, part) => sum + 4 + part.length + 1, 0);
+        if (size > capacity) {
             return {status: 2, output: '', errors: 'smc_convert: too many arguments for the page\n'};
         }
-        new Uint8Array(exports.memory.buffer, exports.argument_text(), capacity)
-            .fill(0)
-            .set(argumentBytes);
+        const argumentBytes = new Uint8Array(exports.memory.buffer, exports.argument_text(), capacity);
+        const lengths = new DataView(argumentBytes.buffer, argumentBytes.byteOffset, capacity);
+        argumentBytes.fill(0);
+        let at = 0;
+        for (const part of parts) {
+            lengths.setUint32(at, part.length, true);
+            argumentBytes.set(part, at + 4);
+            at += 4 + part.length + 1;
+        }
         input = encoder.encode(stdin);
         inputAt = 0;
         written = [[], [], []];
@@ -207,10 +216,32 @@ function makeRowPatterns() {
     orderRow.lastChild.replaceChildren(button);
 }
 
-// One key's row, from read's text line "KEY  TYPE  VALUE" and its --json
-// record.
-function keyRow(line, record) {
-    const key = line.slice(0, 4);
+// The value column as read's text output shows it, from the key's --json
+// record and its line: a number's digits as read wrote them (JSON.parse
+// would make them the nearest double, which may print otherwise: ioft's
+// widest values, 1e-07), or nan, inf or -inf; a ch8* text with each byte
+// outside printable ASCII as \xHH and the backslash doubled; other bytes as
+// uppercase pairs.
+function valueText(record, line) {
+    if (record.order !== undefined) {
+        return typeof record.value === 'string' ? record.value : /"value":([^,}]*)}$/.exec(line)[1];
+    }
+    if (record.value !== undefined) {
+        let text = '';
+        for (const c of record.value) {
+            const code = c.charCodeAt(0);
+            text += c === '\\' ? '\\\\'
+                : code >= 0x20 && code < 0x7f ? c
+                    : `\\x${code.toString(16).toUpperCase().padStart(2, '0')}`;
+        }
+        return text;
+    }
+    return record.bytes.replace(/(..)(?!$)/g, '$1 ');
+}
+
+// One key's row, from its read --json record and line.
+function keyRow(record, line) {
+    const key = record.key;
     const order = record.order;
     // A numeric key's order: a button that turns it to the other one (a
     // button, not a list to choose from, keeps a long table quick to lay
@@ -223,9 +254,9 @@ function keyRow(line, record) {
     let cell = row.firstChild;
     cell.firstChild.data = key;
     cell = cell.nextSibling;
-    cell.firstChild.data = line.slice(6, 10).trimEnd();
+    cell.firstChild.data = record.type.trimEnd();
     cell = cell.nextSibling;
-    cell.firstChild.data = line.slice(12);
+    cell.firstChild.data = valueText(record, line);
     cell = cell.nextSibling;
     cell.firstChild.data = record.bytes.toLowerCase().replace(/(..)(?!$)/g, '$1 ');
     cell = cell.nextSibling;
@@ -245,7 +276,7 @@ function keyRow(line, record) {
 
 // The table's rows, all of them put in at once: the first group into the
 // table's own tbody, which is always drawn, the others into new ones.
-function showKeys(lines, records) {
+function showKeys(records, lines) {
     const table = document.getElementById('keys');
     const [first, ...others] = table.tBodies;
     for (const group of others) {
@@ -262,7 +293,7 @@ function showKeys(lines, records) {
             group.setAttribute('role', 'rowgroup');
             group.style.setProperty('--rows', Math.min(rowsPerGroup, lines.length - i));
         }
-        group.append(keyRow(lines[i], records[i]));
+        group.append(keyRow(records[i], lines[i]));
     }
     if (lines.length <= rowsPerGroup) {
         first.replaceChildren(group);
@@ -293,17 +324,16 @@ function showDump(run) {
     for (const [key, order] of keyOrders) {
         orderArgs.push('--order', `${key}=${order}`);
     }
-    const text = run(['smc_convert', 'read', '--keep-going', ...orderArgs], dump);
-    const json = run(['smc_convert', 'read', '--keep-going', '--json', ...orderArgs], dump);
-    const lines = linesOf(text.output);
+    const read = run(['smc_convert', 'read', '--keep-going', '--json', ...orderArgs], dump);
+    const lines = linesOf(read.output);
     // All the records parsed in one go.
-    const records = JSON.parse(`[${linesOf(json.output).join(',')}]`);
-    showKeys(lines, records);
+    const records = JSON.parse(`[${lines.join(',')}]`);
+    showKeys(records, lines);
     document.getElementById('keys-caption').textContent =
         lines.length === 1 ? '1 key' : `${lines.length === 0 ? 'No' : lines.length} keys`;
 
     const problems = document.getElementById('problems');
-    const messages = linesOf(text.errors).filter((line) => !/^Try '/.test(line));
+    const messages = linesOf(read.errors).filter((line) => !/^Try '/.test(line));
     problems.replaceChildren(...messages.map(problemItem));
     document.getElementById('problems-area').hidden = messages.length === 0;
 }

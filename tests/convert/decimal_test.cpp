@@ -10,7 +10,7 @@
 
 #include "../check.h"
 
-#include "text.h"
+#include "decimal_reading.h"
 
 #include <smc_format.h>
 

@@ -6,7 +6,7 @@
 
 #include "../check.h"
 
-#include "text.h"
+#include "float_writing.h"
 
 #include <bit>
 #include <charconv>

@@ -2,7 +2,7 @@
 // Fuzzes smc_convert's readers of text: hexadecimal numbers and bytes,
 // decimal numbers, their exact scaling and the doubles read for a type, dump
 // lines, keys, type codes and read's KEY=msb|lsb, each judged against what
-// text.h says of it; and the forms it writes read back: decimals, bytes,
+// its header says of it; and the forms it writes read back: decimals, bytes,
 // ch8* text and JSON strings.
 //
 // The input is the text, cut to the 4096 characters that smc_convert ever
@@ -14,8 +14,15 @@
 
 #include "fuzz_check.h"
 
+#include "characters.h"
+#include "decimal_reading.h"
+#include "decimal_writing.h"
 #include "dump.h"
-#include "text.h"
+#include "escaping.h"
+#include "float_reading.h"
+#include "float_writing.h"
+#include "hex.h"
+#include "key_order.h"
 
 #include <bit>
 #include <cfloat>

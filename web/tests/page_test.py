@@ -133,13 +133,15 @@ class PageTest(unittest.TestCase):
             ".map((item) => [item.dataset.line ?? '', item.textContent]);")
 
     def expected_table(self, dump, *options):
-        """The rows read prints, with the bytes and order --json gives."""
+        """The rows read prints, with the key as --json names it (blanks at
+        its end and all), and the bytes and order --json gives."""
         _, output, _ = cli("read", "--keep-going", *options, stdin=dump)
         _, json_output, _ = cli("read", "--keep-going", "--json", *options, stdin=dump)
         rows = text_rows(output)
         records = [json.loads(line) for line in json_output.splitlines()]
         self.assertEqual(len(rows), len(records))
         for row, record in zip(rows, records):
+            row[0] = record["key"]
             digits = record["bytes"].lower()
             row.append(" ".join(digits[i:i + 2] for i in range(0, len(digits), 2)))
             row.append(record.get("order", ""))
@@ -245,6 +247,14 @@ class PageTest(unittest.TestCase):
                 self.browser.execute_script(press, key)
                 self.assertEqual(self.table(), own)
 
+    def test_a_key_without_data_keeps_the_blanks_at_its_end(self):
+        # read's text line of such a key ends with the key itself, so its
+        # blanks are gone from it; the page shows the key as --json names it.
+        dump = "  FS!   [    ]  no data\n  F0    [ch8*]  no data\n  B0AV  [ui16]  (bytes cf 2f)\n"
+        self.paste(dump)
+        self.assertEqual([row[0] for row in self.table()], ["FS! ", "F0  ", "B0AV"])
+        self.assertEqual(self.table(), self.expected_table(dump))
+
     def test_orders_for_at_most_as_many_keys_as_read_takes(self):
         keys = [f"K{i:03X}" for i in range(257)]
         dump = "".join(f"{key}  ui16  cf 2f\n" for key in keys)
@@ -312,6 +322,28 @@ class PageTest(unittest.TestCase):
                 else:
                     self.assertNotEqual(message, "")
                     self.assertEqual(answer, "")
+
+    def test_converter_refuses_a_nul_in_a_field(self):
+        # No command line can pass a NUL inside an argument; cut there, as a
+        # C string is, "1", NUL, "2" would pass for 1.
+        cases = [
+            ("value", "sp78", "1\u00002", "'1\\x002'"),
+            ("bytes", "sp78", "00\u000000", "'00\\x0000'"),
+            ("value", "sp78\u0000x", "25", "'sp78\\x00x'"),
+        ]
+        for field, type_code, text, quoted in cases:
+            with self.subTest(field=field, type=type_code, text=text):
+                self.browser.execute_script(
+                    "for (const [id, value] of [['type', arguments[0]], ['bytes', ''], ['value', '']]) {"
+                    "  document.getElementById(id).value = value; }"
+                    "const box = document.getElementById(arguments[1]);"
+                    "box.value = arguments[2];"
+                    "box.dispatchEvent(new InputEvent('input'));", type_code, field, text)
+                other = "value" if field == "bytes" else "bytes"
+                self.assertEqual(self.element("#" + other).get_attribute("value"), "")
+                self.assertEqual(self.element("#converter-message").text,
+                                 f"an argument cannot hold a NUL byte: {quoted}")
+                self.assertEqual(self.element("#" + field).get_attribute("aria-invalid"), "true")
 
     def test_converter_round_trip_by_keyboard(self):
         self.convert_on_page("value", "fpe2", "4400")

@@ -1,0 +1,104 @@
+// SPDX-License-Identifier: MIT
+// Exact decimals written: see decimal_writing.h.
+
+#include "decimal_writing.h"
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+namespace smc_convert {
+
+namespace {
+
+// The digit pairs 00 to 99.
+constexpr std::array<char, 200> digit_pairs = [] {
+    std::array<char, 200> pairs{};
+    for (std::size_t i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+// Writes the `count` lowest decimal digits of `number`, leading zeros and
+// all, ending just before `end`: two at a time, in 32-bit arithmetic once
+// the number fits. `count` is at least the number's digits.
+void put_digits(std::uint64_t number, std::size_t count, char *end) {
+    for (; number > UINT32_MAX; count -= 2) { // ten digits or more
+        end -= 2;
+        std::memcpy(end, &digit_pairs[2 * static_cast<std::size_t>(number % 100)], 2);
+        number /= 100;
+    }
+    auto rest = static_cast<std::uint32_t>(number);
+    for (; count >= 2; count -= 2) {
+        end -= 2;
+        std::memcpy(end, &digit_pairs[2 * static_cast<std::size_t>(rest % 100)], 2);
+        rest /= 100;
+    }
+    if (count == 1) {
+        end[-1] = static_cast<char>('0' + rest % 10);
+    }
+}
+
+std::size_t decimal_digits(std::uint64_t number) {
+    std::size_t count = 1;
+    for (; number >= 100; number /= 100) {
+        count += 2;
+    }
+    return count + (number >= 10 ? 1 : 0);
+}
+
+// Writes `number` at `out`; returns its number of digits. Kept out of
+// line: exact_scaled_decimal's values mostly need none of it.
+[[gnu::noinline]] std::size_t put_integer(std::uint64_t number, char *out) {
+    const std::size_t count = decimal_digits(number);
+    put_digits(number, count, out + count);
+    return count;
+}
+
+} // namespace
+
+std::string_view exact_scaled_decimal(bool negative, std::uint64_t magnitude,
+                                      unsigned fraction_bits, char *out) {
+    const std::uint64_t fraction_mask = (std::uint64_t{1} << fraction_bits) - 1;
+    const std::uint64_t integer = magnitude >> fraction_bits;
+    const std::uint64_t fraction = magnitude & fraction_mask;
+
+    std::size_t length = 0;
+    if (negative && magnitude != 0) {
+        out[length++] = '-';
+    }
+    if (integer < 10) { // most values: no loop
+        out[length++] = static_cast<char>('0' + integer);
+    } else if (integer < 100) {
+        std::memcpy(out + length, &digit_pairs[2 * integer], 2);
+        length += 2;
+    } else {
+        length += put_integer(integer, out + length);
+    }
+    if (fraction != 0) {
+        // fraction / 2^Y = odd / 2^(Y - zeros), for the trailing zero bits
+        // of the fraction, has exactly Y - zeros decimals, the last no zero.
+        // They are the integer parts of the fraction times 100, taken two
+        // at a time (within 32 bits: the fraction is below 2^16).
+        out[length++] = '.';
+        const auto places = fraction_bits - static_cast<unsigned>(std::countr_zero(fraction));
+        auto rest = static_cast<std::uint32_t>(fraction);
+        const auto mask = static_cast<std::uint32_t>(fraction_mask);
+        char *digit = out + length;
+        const char *const end = digit + places;
+        do {
+            rest *= 100;
+            std::memcpy(digit, &digit_pairs[std::size_t{2} * (rest >> fraction_bits)], 2);
+            rest &= mask;
+            digit += 2;
+        } while (digit < end);
+        length += places;
+    }
+    return {out, length};
+}
+
+} // namespace smc_convert
