@@ -420,6 +420,34 @@ class PageTest(unittest.TestCase):
         buttons[-1].send_keys(Keys.ENTER)
         self.assertEqual(self.browser.switch_to.active_element.get_attribute("data-key"), key)
 
+    def test_a_new_dump_over_the_last_one(self):
+        # The rows of the last table are kept where they fit: each dump in
+        # turn gives its own rows, with buttons where they belong, naming
+        # their own keys, and groups of the right size.
+        shifted = "".join(large_dump(121).splitlines(keepends=True)[1:])
+        dumps = [("120 keys", large_dump(120)), ("other kinds of row", shifted),
+                 ("a longer last group", large_dump(140)), ("fewer groups", large_dump(30)), ("more groups", large_dump(130)),
+                 ("none", ""), ("two", large_dump(2)), ("a short last group", large_dump(57))]
+        for name, dump in dumps:
+            with self.subTest(dump=name):
+                self.paste(dump)
+                self.assertEqual(self.table(), self.expected_table(dump))
+                groups, buttons = self.browser.execute_script(
+                    "const groups = [...document.querySelectorAll('#keys tbody')];"
+                    "return [groups.map((group, i) => [group.rows.length,"
+                    "          i === 0 ? null : +group.style.getPropertyValue('--rows')]),"
+                    "        [...document.querySelectorAll('#keys tbody button')].map((button) =>"
+                    "          [button.closest('tr').cells[0].textContent, button.dataset.key,"
+                    "           button.textContent, button.dataset.other, button.getAttribute('aria-label')])];")
+                count = len(dump.splitlines())
+                sizes = [min(50, count - start) for start in range(0, max(count, 1), 50)]
+                self.assertEqual(groups, [[size, None if i == 0 else size]
+                                          for i, size in enumerate(sizes)])
+                for key, named, order, other, label in buttons:
+                    self.assertEqual((named, other), (key, "lsb" if order == "msb" else "msb"))
+                    self.assertEqual(label, f"Byte order of {key.rstrip()}: {order} first; "
+                                            f"press to read it {other} first")
+
     def test_paste_times_beside_a_bare_table(self):
         # Pastes into the page, timed beside the same rows shown by a plain
         # table made from rows given ready (tests/bare_table.html), each from
