@@ -480,16 +480,22 @@ class PageTest(unittest.TestCase):
                  "  dump.dispatchEvent(new InputEvent('input', {inputType: 'insertFromPaste'})); };"
                  "window.timedClear = () => {"
                  "  dump.value = ''; dump.dispatchEvent(new InputEvent('input')); };")
+        press = ("window.timedShow = () => document.querySelector('#keys tbody button').click();"
+                 "window.timedClear = () => {};")
         show = ("window.timedShow = () => showRows(arguments[0]);"
                 "window.timedClear = () => showRows([]);")
         for count, rounds, pastes in ((2000, 2, 3), (100000, 2, 2)):
             dump = large_dump(count)
             rows = self.expected_table(dump)
-            times = {"page": [], "bare": []}
+            times = {"page": [], "bare": [], "press": []}
             for _ in range(rounds):
                 self.open(self.site.url)
                 self.browser.execute_script(paste, dump)
                 times["page"] += self.browser.execute_async_script(timed, pastes)
+                self.assertEqual(self.table(), rows)
+                # And a key's new order on the table shown, there and back.
+                self.browser.execute_script(press)
+                times["press"] += self.browser.execute_async_script(timed, 2)
                 self.assertEqual(self.table(), rows)
                 self.browser.get(bare_url)
                 self.browser.execute_script(show, rows)
@@ -498,7 +504,8 @@ class PageTest(unittest.TestCase):
             print(f"\n{count} keys, median of {rounds * pastes} pastes: the page {page:.1f} ms "
                   f"({min(times['page']):.1f} to {max(times['page']):.1f}), a bare table "
                   f"{plain:.1f} ms ({min(times['bare']):.1f} to {max(times['bare']):.1f}), "
-                  f"{page / plain:.2f} times; load average {os.getloadavg()[0]:.1f}", flush=True)
+                  f"{page / plain:.2f} times; a key's new order {statistics.median(times['press']):.1f} "
+                  f"ms; load average {os.getloadavg()[0]:.1f}", flush=True)
 
 
 def large_dump(count):
