@@ -454,19 +454,23 @@ async function start() {
 
         const dump = document.getElementById('dump');
         dump.addEventListener('input', () => showDump(run));
-        // A key's new order redraws the table; the focus stays on the row.
-        // One listener for all the rows' buttons.
-        const keyRows = () => document.querySelectorAll('#keys tbody tr');
-        document.getElementById('keys').addEventListener('click', (event) => {
+        // A key's new order reads the dump again; the focus stays on the
+        // row, which is kept (see showKeys), or on the one in its place.
+        // One listener for all the rows' buttons, which finds a row by its
+        // group and its place there rather than among all the rows.
+        const table = document.getElementById('keys');
+        table.addEventListener('click', (event) => {
             const choice = event.target.closest('tbody button');
             if (choice === null) {
                 return;
             }
-            const row = [...keyRows()].indexOf(choice.closest('tr'));
+            const row = choice.closest('tr');
+            const group = [...table.tBodies].indexOf(row.parentElement);
+            const place = row.sectionRowIndex;
             const key = choice.dataset.key;
             const order = choice.dataset.other;
             // A key turned back to its type's own order needs no --order.
-            if (order === orderOf.get(keyRows()[row].cells[1].textContent)) {
+            if (order === orderOf.get(row.cells[1].textContent)) {
                 keyOrders.delete(key);
             } else if (keyOrders.has(key) || keyOrders.size < maxKeyOrders) {
                 keyOrders.set(key, order);
@@ -477,7 +481,9 @@ async function start() {
                 return;
             }
             showDump(run);
-            keyRows()[row]?.querySelector('button')?.focus();
+            const focused = choice.isConnected ? choice
+                : table.tBodies[group]?.rows[place]?.querySelector('button');
+            focused?.focus();
         });
         dump.disabled = false;
         showDump(run);
