@@ -457,23 +457,23 @@ class PageTest(unittest.TestCase):
         self.addCleanup(bare.close)
         bare_url = bare.url.replace("index.html", "bare_table.html")
         self.browser.set_script_timeout(600)
-        # Shows, empties and shows again, waiting two frames after each
-        # emptying; hands back each show's time.
+        # Empties, waits two frames, shows, and hands back the time from
+        # the show to the end of the next frame drawn; one call a show, each
+        # well within the driver's time for a call.
         timed = (
-            "const [count, done] = arguments;"
-            "const show = window.timedShow, clear = window.timedClear;"
+            "const done = arguments[0];"
             "const frame = () => new Promise((resolve) =>"
             "  requestAnimationFrame(() => setTimeout(resolve)));"
             "(async () => {"
-            "  const times = [];"
-            "  for (let i = 0; i < count; ++i) {"
-            "    clear(); await frame(); await frame();"
-            "    const start = performance.now();"
-            "    show(); await frame();"
-            "    times.push(performance.now() - start);"
-            "  }"
-            "  return times;"
+            "  window.timedClear(); await frame(); await frame();"
+            "  const start = performance.now();"
+            "  window.timedShow(); await frame();"
+            "  return performance.now() - start;"
             "})().then(done);")
+
+        def run_timed(count):
+            return [self.browser.execute_async_script(timed) for _ in range(count)]
+
         paste = ("const dump = document.getElementById('dump');"
                  "window.timedShow = () => {"
                  "  dump.value = arguments[0];"
@@ -491,15 +491,15 @@ class PageTest(unittest.TestCase):
             for _ in range(rounds):
                 self.open(self.site.url)
                 self.browser.execute_script(paste, dump)
-                times["page"] += self.browser.execute_async_script(timed, pastes)
+                times["page"] += run_timed(pastes)
                 self.assertEqual(self.table(), rows)
                 # And a key's new order on the table shown, there and back.
                 self.browser.execute_script(press)
-                times["press"] += self.browser.execute_async_script(timed, 2)
+                times["press"] += run_timed(2)
                 self.assertEqual(self.table(), rows)
                 self.browser.get(bare_url)
                 self.browser.execute_script(show, rows)
-                times["bare"] += self.browser.execute_async_script(timed, pastes)
+                times["bare"] += run_timed(pastes)
             page, plain = (statistics.median(times[side]) for side in ("page", "bare"))
             print(f"\n{count} keys, median of {rounds * pastes} pastes: the page {page:.1f} ms "
                   f"({min(times['page']):.1f} to {max(times['page']):.1f}), a bare table "
