@@ -239,66 +239,115 @@ function valueText(record, line) {
     return record.bytes.replace(/(..)(?!$)/g, '$1 ');
 }
 
-// One key's row, from its read --json record and line.
-function keyRow(record, line) {
+// A text node's new text, put in only where it differs: a row kept from
+// the last table mostly holds its text already.
+function setText(node, text) {
+    if (node.data !== text) {
+        node.data = text;
+    }
+}
+
+// Whether a key's row has a byte order button. A numeric key's order: a
+// button that turns it to the other one (a button, not a list to choose
+// from, keeps a long table quick to lay out). A key of one byte has no order
+// to choose.
+const hasOrderChoice = (record) => record.order !== undefined && record.bytes.length > 2;
+const rowHasOrderChoice = (row) => row.lastChild.firstChild.nodeType === Node.ELEMENT_NODE;
+
+// Puts a key's fields, from its read --json record and line, into a row of
+// its kind: a new copy of a pattern row, or a row of the last table. Every
+// key read gives is one --order takes, blanks at its end and all ('FS!
+// =lsb'): the dump reader holds keys to the same rule, so the key goes to
+// --order as the table shows it.
+function fillRow(row, record, line) {
     const key = record.key;
     const order = record.order;
-    // A numeric key's order: a button that turns it to the other one (a
-    // button, not a list to choose from, keeps a long table quick to lay
-    // out). A key of one byte has no order to choose. Every key read gives
-    // is one --order takes, blanks at its end and all ('FS! =lsb'): the
-    // dump reader holds keys to the same rule, so the key goes to --order
-    // as the table shows it.
-    const choice = order !== undefined && record.bytes.length > 2;
-    const row = (choice ? orderRow : plainRow).cloneNode(true);
     let cell = row.firstChild;
-    cell.firstChild.data = key;
+    const keyText = cell.firstChild;
+    const keyChanged = keyText.data !== key;
+    if (keyChanged) {
+        keyText.data = key;
+    }
     cell = cell.nextSibling;
-    cell.firstChild.data = record.type.trimEnd();
+    setText(cell.firstChild, record.type.trimEnd());
     cell = cell.nextSibling;
-    cell.firstChild.data = valueText(record, line);
+    setText(cell.firstChild, valueText(record, line));
     cell = cell.nextSibling;
-    cell.firstChild.data = record.bytes.toLowerCase().replace(/(..)(?!$)/g, '$1 ');
+    setText(cell.firstChild, record.bytes.toLowerCase().replace(/(..)(?!$)/g, '$1 '));
     cell = cell.nextSibling;
-    if (choice) {
-        const other = order === 'msb' ? 'lsb' : 'msb';
+    if (hasOrderChoice(record)) {
         const button = cell.firstChild;
-        button.setAttribute('data-key', key);
-        button.setAttribute('data-other', other);
-        button.setAttribute('aria-label',
-            `Byte order of ${key.trimEnd()}: ${order} first; press to read it ${other} first`);
-        button.firstChild.data = order;
-    } else if (order !== undefined) {
-        cell.firstChild.data = order;
+        const orderText = button.firstChild;
+        if (keyChanged || orderText.data !== order) {
+            const other = order === 'msb' ? 'lsb' : 'msb';
+            button.setAttribute('data-key', key);
+            button.setAttribute('data-other', other);
+            button.setAttribute('aria-label',
+                `Byte order of ${key.trimEnd()}: ${order} first; press to read it ${other} first`);
+            orderText.data = order;
+        }
+    } else {
+        setText(cell.firstChild, order ?? '');
     }
     return row;
 }
 
-// The table's rows, all of them put in at once: the first group into the
-// table's own tbody, which is always drawn, the others into new ones.
+// A new row for a key.
+const keyRow = (record, line) =>
+    fillRow((hasOrderChoice(record) ? orderRow : plainRow).cloneNode(true), record, line);
+
+// A new group of rows after the first, for `count` rows.
+function newGroup(count) {
+    const group = document.createElement('tbody');
+    group.setAttribute('role', 'rowgroup');
+    group.style.setProperty('--rows', count);
+    return group;
+}
+
+// The table's rows. The rows of the last table are kept where they are and
+// take the new fields, as far as the new table has rows of their kind: a
+// key's new order or a line typed changes a few text nodes, not the whole
+// table. The first group is the table's own tbody, which is always drawn;
+// new rows and groups go in at once, each group whole.
 function showKeys(records, lines) {
     const table = document.getElementById('keys');
-    const [first, ...others] = table.tBodies;
-    for (const group of others) {
+    const groups = [...table.tBodies];
+    const groupCount = Math.max(1, Math.ceil(lines.length / rowsPerGroup));
+    for (const group of groups.splice(groupCount)) {
         group.remove();
     }
-    const groups = document.createDocumentFragment();
-    let group = document.createDocumentFragment();
-    for (let i = 0; i < lines.length; ++i) {
-        if (i === rowsPerGroup) {
-            first.replaceChildren(group);
+    const newGroups = document.createDocumentFragment();
+    for (let g = 0; g < groupCount; ++g) {
+        const start = g * rowsPerGroup;
+        const end = Math.min(start + rowsPerGroup, lines.length);
+        let group = groups[g];
+        if (group === undefined) {
+            group = newGroups.appendChild(newGroup(end - start));
+        } else if (g > 0 && group.rows.length !== end - start) {
+            group.style.setProperty('--rows', end - start);
         }
-        if (i >= rowsPerGroup && i % rowsPerGroup === 0) {
-            group = groups.appendChild(document.createElement('tbody'));
-            group.setAttribute('role', 'rowgroup');
-            group.style.setProperty('--rows', Math.min(rowsPerGroup, lines.length - i));
+        let row = group.firstChild;
+        const added = document.createDocumentFragment();
+        for (let i = start; i < end; ++i) {
+            if (row === null) {
+                added.append(keyRow(records[i], lines[i]));
+            } else if (rowHasOrderChoice(row) === hasOrderChoice(records[i])) {
+                fillRow(row, records[i], lines[i]);
+                row = row.nextSibling;
+            } else {
+                const next = row.nextSibling;
+                row.replaceWith(keyRow(records[i], lines[i]));
+                row = next;
+            }
         }
-        group.append(keyRow(records[i], lines[i]));
+        while (row !== null) {
+            const next = row.nextSibling;
+            row.remove();
+            row = next;
+        }
+        group.append(added);
     }
-    if (lines.length <= rowsPerGroup) {
-        first.replaceChildren(group);
-    }
-    table.append(groups);
+    table.append(newGroups);
 }
 
 function problemItem(line) {
@@ -405,19 +454,23 @@ async function start() {
 
         const dump = document.getElementById('dump');
         dump.addEventListener('input', () => showDump(run));
-        // A key's new order redraws the table; the focus stays on the row.
-        // One listener for all the rows' buttons.
-        const keyRows = () => document.querySelectorAll('#keys tbody tr');
-        document.getElementById('keys').addEventListener('click', (event) => {
+        // A key's new order reads the dump again; the focus stays on the
+        // row, which is kept (see showKeys), or on the one in its place.
+        // One listener for all the rows' buttons, which finds a row by its
+        // group and its place there rather than among all the rows.
+        const table = document.getElementById('keys');
+        table.addEventListener('click', (event) => {
             const choice = event.target.closest('tbody button');
             if (choice === null) {
                 return;
             }
-            const row = [...keyRows()].indexOf(choice.closest('tr'));
+            const row = choice.closest('tr');
+            const group = [...table.tBodies].indexOf(row.parentElement);
+            const place = row.sectionRowIndex;
             const key = choice.dataset.key;
             const order = choice.dataset.other;
             // A key turned back to its type's own order needs no --order.
-            if (order === orderOf.get(keyRows()[row].cells[1].textContent)) {
+            if (order === orderOf.get(row.cells[1].textContent)) {
                 keyOrders.delete(key);
             } else if (keyOrders.has(key) || keyOrders.size < maxKeyOrders) {
                 keyOrders.set(key, order);
@@ -428,7 +481,9 @@ async function start() {
                 return;
             }
             showDump(run);
-            keyRows()[row]?.querySelector('button')?.focus();
+            const focused = choice.isConnected ? choice
+                : table.tBodies[group]?.rows[place]?.querySelector('button');
+            focused?.focus();
         });
         dump.disabled = false;
         showDump(run);

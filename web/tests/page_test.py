@@ -13,6 +13,7 @@ import http.server
 import json
 import os
 import shutil
+import statistics
 import subprocess
 import sys
 import threading
@@ -396,37 +397,129 @@ class PageTest(unittest.TestCase):
             "fetch(document.querySelector('link[rel=icon]').href).then((r) => done(r.ok));")
         self.assertTrue(ok)
 
-    def test_a_large_dump_and_its_time(self):
-        types = [("flt ", "00 40 9c 44"), ("sp78", "3a 80"), ("ui16", "cf 2f"),
-                 ("fpe2", "1f 40"), ("ui8 ", "2a"), ("ch8*", "31 2e 30"), ("flag", "01")]
-        lines = []
-        for i in range(2000):
-            code, raw = types[i % len(types)]
-            lines.append(f"K{i:03X}"[:4].ljust(4, "x") + f"  {code}  {raw}")
-        dump = "\n".join(lines) + "\n"
-        # Five pastes into the emptied text area, each timed from the paste
-        # to the next frame drawn after the table was laid out.
-        times = self.browser.execute_async_script(
-            "const [text, done] = arguments;"
-            "const dump = document.getElementById('dump');"
-            "const times = [];"
-            "const paste = () => {"
+    def test_a_large_dump_is_in_the_page_row_by_row(self):
+        # Rows out of sight are in the document all the same, so the
+        # browser's find-in-page reaches them, and the keyboard their buttons.
+        dump = large_dump(2000)
+        self.paste(dump)
+        self.assertEqual(self.table(), self.expected_table(dump))
+        last_key = dump.splitlines()[-1][:4]
+        # The text area holds the key too: the search goes on past it.
+        found = self.browser.execute_script(
+            "window.getSelection().removeAllRanges();"
+            "const rows = [...document.querySelectorAll('#keys tbody tr')];"
+            "for (let i = 0; i < 3 && window.find(arguments[0], true); ++i) {"
+            "  const node = window.getSelection().anchorNode;"
+            "  const row = (node.nodeType === Node.TEXT_NODE ? node.parentElement : node).closest('tr');"
+            "  if (row !== null) { return rows.indexOf(row); }"
+            "}"
+            "return null;", last_key)
+        self.assertEqual(found, 1999)
+        buttons = self.browser.find_elements(By.CSS_SELECTOR, "#keys tbody button")
+        key = buttons[-1].get_attribute("data-key")
+        buttons[-1].send_keys(Keys.ENTER)
+        self.assertEqual(self.browser.switch_to.active_element.get_attribute("data-key"), key)
+
+    def test_a_new_dump_over_the_last_one(self):
+        # The rows of the last table are kept where they fit: each dump in
+        # turn gives its own rows, with buttons where they belong, naming
+        # their own keys, and groups of the right size.
+        shifted = "".join(large_dump(121).splitlines(keepends=True)[1:])
+        dumps = [("120 keys", large_dump(120)), ("other kinds of row", shifted),
+                 ("a longer last group", large_dump(140)), ("fewer groups", large_dump(30)), ("more groups", large_dump(130)),
+                 ("none", ""), ("two", large_dump(2)), ("a short last group", large_dump(57))]
+        for name, dump in dumps:
+            with self.subTest(dump=name):
+                self.paste(dump)
+                self.assertEqual(self.table(), self.expected_table(dump))
+                groups, buttons = self.browser.execute_script(
+                    "const groups = [...document.querySelectorAll('#keys tbody')];"
+                    "return [groups.map((group, i) => [group.rows.length,"
+                    "          i === 0 ? null : +group.style.getPropertyValue('--rows')]),"
+                    "        [...document.querySelectorAll('#keys tbody button')].map((button) =>"
+                    "          [button.closest('tr').cells[0].textContent, button.dataset.key,"
+                    "           button.textContent, button.dataset.other, button.getAttribute('aria-label')])];")
+                count = len(dump.splitlines())
+                sizes = [min(50, count - start) for start in range(0, max(count, 1), 50)]
+                self.assertEqual(groups, [[size, None if i == 0 else size]
+                                          for i, size in enumerate(sizes)])
+                for key, named, order, other, label in buttons:
+                    self.assertEqual((named, other), (key, "lsb" if order == "msb" else "msb"))
+                    self.assertEqual(label, f"Byte order of {key.rstrip()}: {order} first; "
+                                            f"press to read it {other} first")
+
+    def test_paste_times_beside_a_bare_table(self):
+        # Pastes into the page, timed beside the same rows shown by a plain
+        # table made from rows given ready (tests/bare_table.html), each from
+        # the paste to the end of the next frame drawn. Prints the times and
+        # judges none: they depend on the machine and what else runs on it.
+        bare = Site(os.path.dirname(os.path.abspath(__file__)))
+        self.addCleanup(bare.close)
+        bare_url = bare.url.replace("index.html", "bare_table.html")
+        self.browser.set_script_timeout(600)
+        # Empties, waits two frames, shows, and hands back the time from
+        # the show to the end of the next frame drawn; one call a show, each
+        # well within the driver's time for a call.
+        timed = (
+            "const done = arguments[0];"
+            "const frame = () => new Promise((resolve) =>"
+            "  requestAnimationFrame(() => setTimeout(resolve)));"
+            "(async () => {"
+            "  window.timedClear(); await frame(); await frame();"
             "  const start = performance.now();"
-            "  dump.value = text;"
-            "  dump.dispatchEvent(new InputEvent('input', {inputType: 'insertFromPaste'}));"
-            "  document.querySelector('#keys tbody').getBoundingClientRect();"
-            "  requestAnimationFrame(() => setTimeout(() => {"
-            "    times.push(performance.now() - start);"
-            "    if (times.length === 5) { done(times); return; }"
-            "    dump.value = ''; dump.dispatchEvent(new InputEvent('input'));"
-            "    requestAnimationFrame(() => setTimeout(paste));"
-            "  }));"
-            "};"
-            "paste();",
-            dump)
-        self.assertEqual(len(self.table()), 2000)
-        print(f"\n2000 keys pasted: table shown in {times[0]:.1f} ms the first time, "
-              f"{sorted(times)[2]:.1f} ms the median of five", flush=True)
+            "  window.timedShow(); await frame();"
+            "  return performance.now() - start;"
+            "})().then(done);")
+
+        def run_timed(count):
+            return [self.browser.execute_async_script(timed) for _ in range(count)]
+
+        paste = ("const dump = document.getElementById('dump');"
+                 "window.timedShow = () => {"
+                 "  dump.value = arguments[0];"
+                 "  dump.dispatchEvent(new InputEvent('input', {inputType: 'insertFromPaste'})); };"
+                 "window.timedClear = () => {"
+                 "  dump.value = ''; dump.dispatchEvent(new InputEvent('input')); };")
+        press = ("window.timedShow = () => document.querySelector('#keys tbody button').click();"
+                 "window.timedClear = () => {};")
+        show = ("window.timedShow = () => showRows(arguments[0]);"
+                "window.timedClear = () => showRows([]);")
+        for count, rounds, pastes in ((2000, 2, 3), (100000, 2, 2)):
+            dump = large_dump(count)
+            rows = self.expected_table(dump)
+            times = {"page": [], "bare": [], "press": []}
+            for _ in range(rounds):
+                self.open(self.site.url)
+                self.browser.execute_script(paste, dump)
+                times["page"] += run_timed(pastes)
+                self.assertEqual(self.table(), rows)
+                # And a key's new order on the table shown, there and back.
+                self.browser.execute_script(press)
+                times["press"] += run_timed(2)
+                self.assertEqual(self.table(), rows)
+                self.browser.get(bare_url)
+                self.browser.execute_script(show, rows)
+                times["bare"] += run_timed(pastes)
+            page, plain = (statistics.median(times[side]) for side in ("page", "bare"))
+            print(f"\n{count} keys, median of {rounds * pastes} pastes: the page {page:.1f} ms "
+                  f"({min(times['page']):.1f} to {max(times['page']):.1f}), a bare table "
+                  f"{plain:.1f} ms ({min(times['bare']):.1f} to {max(times['bare']):.1f}), "
+                  f"{page / plain:.2f} times; a key's new order {statistics.median(times['press']):.1f} "
+                  f"ms; load average {os.getloadavg()[0]:.1f}", flush=True)
+
+
+def large_dump(count):
+    """`count` keys of every kind of row, each key its own, the last
+    one too."""
+    types = [("flt ", "00 40 9c 44"), ("sp78", "3a 80"), ("ui16", "cf 2f"),
+             ("fpe2", "1f 40"), ("ui8 ", "2a"), ("ch8*", "31 2e 30"), ("flag", "01")]
+    digits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+    lines = []
+    for i in range(count):
+        key = "".join(digits[i // 36 ** place % 36] for place in (3, 2, 1, 0))
+        code, raw = types[i % len(types)]
+        lines.append(f"{key}  {code}  {raw}")
+    return "\n".join(lines) + "\n"
 
 
 def take_screenshot(path):
