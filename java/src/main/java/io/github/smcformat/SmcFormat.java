@@ -41,11 +41,11 @@ public final class SmcFormat {
         return SmcNative.smc_fpe2_to_rpm(raw16(raw));
     }
 
-    private static short raw16(int raw) {
+    private static int raw16(int raw) {
         if (raw < 0 || raw > 0xFFFF) {
             throw new IllegalArgumentException(
                     "raw value " + raw + " is not 16 bits (0 to 65535)");
         }
-        return (short) raw;
+        return raw;
     }
 }

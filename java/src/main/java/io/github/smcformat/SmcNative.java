@@ -50,9 +50,13 @@ final class SmcNative {
         }
     }
 
-    static native float smc_sp78_to_celsius(short raw);
+    // The raw value goes as an int from 0 to 65535, not as a short: a
+    // short would reach the uint16_t sign-extended, and compilers that
+    // take the caller's extension on trust (clang on x86-64, every compiler
+    // on Apple silicon) would read 0x8000 as 0xFFFF8000.
+    static native float smc_sp78_to_celsius(int raw);
 
-    static native float smc_fpe2_to_rpm(short raw);
+    static native float smc_fpe2_to_rpm(int raw);
 
     static native int smc_value_type_parse(byte[] code, int[] type);
 
