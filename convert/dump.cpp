@@ -581,7 +581,7 @@ void forget_dump_types() {
 
 namespace {
 
-// split_dump_line, for parse_dump_key too without a call.
+#ifndef __OPTIMIZE_SIZE__ // builds for size (the web page's module) take the long way alone
 // The usual line of the first layout, KEY TYPE BYTES with a key of four
 // characters and a type of three or four (padded to four with a blank),
 // each followed by one blank, with no blanks around the line and no
@@ -650,17 +650,22 @@ namespace {
     return true;
 }
 
+#endif
+
+// split_dump_line, for parse_dump_key too without a call.
 [[gnu::always_inline]] inline dump_problem split_line(std::string_view line, dump_line *fields,
                                                       std::uint8_t *bytes, std::size_t *count) {
     fields->line = line;
     fields->no_data = false;
     fields->type_code = {};
     fields->length = 0;
+#ifndef __OPTIMIZE_SIZE__
     // A listing's key is followed by two blanks, the first layout's by one.
     if (line.size() > 10 && (line[5] == ' ' ? split_usual_listing(line, fields, bytes, count)
                                             : split_usual_fields(line, fields, bytes, count))) {
         return dump_problem::none;
     }
+#endif
     if (!line.empty() && (is_blank(line.front()) || is_blank(line.back()))) {
         line = trim_blanks(line);
     }
