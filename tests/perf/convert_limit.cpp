@@ -57,7 +57,7 @@ constexpr tables make_tables() {
         made.hex['A' + i] = static_cast<signed char>(10 + i);
         made.hex['a' + i] = static_cast<signed char>(10 + i);
     }
-    for (int i = 0; i < 100; ++i) {
+    for (std::size_t i = 0; i < 100; ++i) {
         made.pairs[2 * i] = static_cast<char>('0' + i / 10);
         made.pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
     }
@@ -66,6 +66,13 @@ constexpr tables make_tables() {
 
 constexpr tables table = make_tables();
 constexpr char upper_hex[] = "0123456789ABCDEF";
+
+// A string literal's characters, without its terminator, at `out`;
+// returns the end.
+template <std::size_t size> char *append(char *out, const char (&text)[size]) {
+    std::memcpy(out, text, size - 1);
+    return out + size - 1;
+}
 
 unsigned hex_pair(const char *text) {
     return static_cast<unsigned>(table.hex[static_cast<unsigned char>(text[0])] << 4 |
@@ -145,28 +152,23 @@ char *put_dump_line(const char *line, bool json, char *out) {
         --type_length;
     }
     if (json) {
-        std::memcpy(out, "{\"key\":\"", 8);
-        std::memcpy(out + 8, line, 4);
-        std::memcpy(out + 12, "\",\"type\":\"", 10);
-        std::memcpy(out + 22, line + 5, 4);
-        out += 22 + type_length;
-        std::memcpy(out, "\",\"bytes\":\"", 11);
-        out += 11;
+        out = append(out, "{\"key\":\"");
+        std::memcpy(out, line, 4);
+        out = append(out + 4, "\",\"type\":\"");
+        std::memcpy(out, line + 5, 4);
+        out = append(out + type_length, "\",\"bytes\":\"");
         for (std::size_t i = 0; i < count; ++i) {
             *out++ = upper_hex[bytes[i] >> 4];
             *out++ = upper_hex[bytes[i] & 15];
         }
         const bool little = type == code("flt ") || type == code("ioft");
-        std::memcpy(
-            out,
-            little ? "\",\"order\":\"lsb\",\"value\":" : "\",\"order\":\"msb\",\"value\":", 24);
-        out += 24;
+        out = little ? append(out, "\",\"order\":\"lsb\",\"value\":")
+                     : append(out, "\",\"order\":\"msb\",\"value\":");
     } else {
         std::memcpy(out, line, 4);
-        std::memcpy(out + 4, "  ", 2);
-        std::memcpy(out + 6, line + 5, 4);
-        std::memcpy(out + 10, "  ", 2);
-        out += 12;
+        out = append(out + 4, "  ");
+        std::memcpy(out, line + 5, 4);
+        out = append(out + 4, "  ");
     }
     switch (type) {
     case code("flt "): {
