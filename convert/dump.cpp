@@ -590,11 +590,12 @@ namespace {
 // any other line.
 [[gnu::always_inline]] inline bool split_usual_fields(std::string_view line, dump_line *fields,
                                                       std::uint8_t *bytes, std::size_t *count) {
+    // Blanks other than ' ' between the fields take the long way.
     if (!(line.size() > 10 && line[0] != '[' && is_code_character(line[0]) &&
           is_code_character(line[1]) && is_code_character(line[2]) && is_code_character(line[3]) &&
-          is_blank(line[4]) && is_code_character(line[5]) && is_code_character(line[6]) &&
-          is_code_character(line[7]) && (is_code_character(line[8]) || is_blank(line[8])) &&
-          is_blank(line[9]) && !is_blank(line[10]) && !is_blank(line.back()))) {
+          line[4] == ' ' && is_code_character(line[5]) && is_code_character(line[6]) &&
+          is_code_character(line[7]) && (is_code_character(line[8]) || line[8] == ' ') &&
+          line[9] == ' ' && !is_blank(line[10]) && !is_blank(line.back()))) {
         return false;
     }
     fields->bytes = part(line, 10, line.size() - 10);
@@ -603,7 +604,7 @@ namespace {
     }
     fields->layout = dump_layout::fields;
     fields->key = part(line, 0, key_length);
-    fields->type = part(line, 5, is_blank(line[8]) ? 3 : 4);
+    fields->type = part(line, 5, line[8] == ' ' ? 3 : 4);
     return true;
 }
 
