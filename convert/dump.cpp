@@ -581,9 +581,92 @@ void forget_dump_types() {
 
 namespace {
 
+#ifndef __OPTIMIZE_SIZE__ // builds for size (the web page's module) take the long way alone
+// The usual line of the first layout, KEY TYPE BYTES with a key of four
+// characters and a type of three or four (padded to four with a blank),
+// each followed by one blank, with no blanks around the line and no
+// bracket in front: its parts are where they are, found by looking at each
+// once, as split_fields would find them. False, with nothing decided, for
+// any other line.
+[[gnu::always_inline]] inline bool split_usual_fields(std::string_view line, dump_line *fields,
+                                                      std::uint8_t *bytes, std::size_t *count) {
+    // Blanks other than ' ' between the fields take the long way.
+    if (!(line.size() > 10 && line[0] != '[' && is_code_character(line[0]) &&
+          is_code_character(line[1]) && is_code_character(line[2]) && is_code_character(line[3]) &&
+          line[4] == ' ' && is_code_character(line[5]) && is_code_character(line[6]) &&
+          is_code_character(line[7]) && (is_code_character(line[8]) || line[8] == ' ') &&
+          line[9] == ' ' && !is_blank(line[10]) && !is_blank(line.back()))) {
+        return false;
+    }
+    fields->bytes = part(line, 10, line.size() - 10);
+    if (!read_pairs(fields->bytes, bytes, count)) {
+        return false; // the long way says what the line is
+    }
+    fields->layout = dump_layout::fields;
+    fields->key = part(line, 0, key_length);
+    fields->type = part(line, 5, line[8] == ' ' ? 3 : 4);
+    return true;
+}
+
+// The usual line of a listing, trimmed: KEY  [TYPE]  (bytes HH HH ...) or
+// with a value before the bytes, a key of four characters, single blanks
+// in the bytes' parentheses, the first '(' theirs. The same parts as
+// split_listing finds; false, with nothing decided, for any other line.
+[[gnu::always_inline]] inline bool split_usual_listing(std::string_view line, dump_line *fields,
+                                                       std::uint8_t *bytes, std::size_t *count) {
+    constexpr std::size_t opening_size = 7; // "(bytes "
+    const char *const text = line.data();
+    const char *const end = text + line.size();
+    if (!(line.size() > 22 && text[4] == ' ' && text[5] == ' ' && text[6] == '[' &&
+          text[11] == ']' && text[12] == ' ' && text[13] == ' ' && !is_blank(text[14]) &&
+          end[-1] == ')' && !is_blank(end[-2]) && is_code_character(text[0]) &&
+          is_code_character(text[1]) && is_code_character(text[2]) && is_code_character(text[3]) &&
+          is_bracketed_type(std::string_view(text + 7, 4)))) {
+        return false;
+    }
+    const char *const at = text + 14;
+    const char *open = at;
+    while (*open != '(' && open != end - 1) { // at once where the tool showed no value
+        ++open;
+    }
+    // "(bytes " compared as two words of four characters, which compilers
+    // do without a call.
+    if (end - open < static_cast<std::ptrdiff_t>(opening_size + 2) ||
+        std::memcmp(open, "(byt", 4) != 0 || std::memcmp(open + 3, "tes ", 4) != 0 ||
+        (open != at && !is_blank(open[-1])) || is_blank(open[opening_size])) {
+        return false;
+    }
+    fields->bytes = std::string_view(open + opening_size,
+                                     static_cast<std::size_t>(end - 1 - open - opening_size));
+    if (!read_pairs(fields->bytes, bytes, count)) {
+        return false;
+    }
+    std::size_t type_length = 4;
+    while (type_length > 0 && text[7 + type_length - 1] == ' ') {
+        --type_length;
+    }
+    fields->layout = dump_layout::listing;
+    fields->key = part(line, 0, key_length);
+    fields->type = part(line, 7, type_length);
+    return true;
+}
+
+#endif
+
 // split_dump_line, for parse_dump_key too without a call.
 [[gnu::always_inline]] inline dump_problem split_line(std::string_view line, dump_line *fields,
                                                       std::uint8_t *bytes, std::size_t *count) {
+    fields->line = line;
+    fields->no_data = false;
+    fields->type_code = {};
+    fields->length = 0;
+#ifndef __OPTIMIZE_SIZE__
+    // A listing's key is followed by two blanks, the first layout's by one.
+    if (line.size() > 10 && (line[5] == ' ' ? split_usual_listing(line, fields, bytes, count)
+                                            : split_usual_fields(line, fields, bytes, count))) {
+        return dump_problem::none;
+    }
+#endif
     if (!line.empty() && (is_blank(line.front()) || is_blank(line.back()))) {
         line = trim_blanks(line);
     }

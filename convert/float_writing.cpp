@@ -155,6 +155,17 @@ char *shortest_scientific(float value, char *text, char *text_end) {
 } // namespace
 
 std::string_view shortest_float(float value, char *out) {
+#if SMC_CONVERT_FLOAT_TO_CHARS && !defined(__APPLE__) && !defined(__OPTIMIZE_SIZE__)
+    // From 1 to below 2^24, where a float's shortest decimal is positional
+    // and every integer is exact, std::to_chars's fixed form has the same
+    // digits, laid out already: most values take this way. Not in builds
+    // for size (the web page's module), where its code costs some 4 KB.
+    if (const float magnitude = std::fabs(value); magnitude >= 1 && magnitude < 0x1p24F) {
+        const char *const end =
+            std::to_chars(out, out + decimal_capacity, value, std::chars_format::fixed).ptr;
+        return {out, static_cast<std::size_t>(end - out)};
+    }
+#endif
     const auto bits = std::bit_cast<std::uint32_t>(value);
     const bool negative = (bits >> 31) != 0;
     std::size_t length = 0;

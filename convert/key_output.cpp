@@ -134,7 +134,8 @@ template <typename Predicate> constexpr byte_set bytes_where(Predicate is_plain_
 // Copies `text` when every byte of it is in `plain`, escaping it with
 // `escape` otherwise.
 template <const byte_set &plain, typename Escaper>
-char *append_escaped(char *at, std::string_view text, Escaper escape) {
+[[gnu::always_inline]] inline char *append_escaped(char *at, std::string_view text,
+                                                   Escaper escape) {
     const auto *const c = reinterpret_cast<const unsigned char *>(text.data());
     if (text.size() == 4 && (plain[c[0]] & plain[c[1]] & plain[c[2]] & plain[c[3]]) != 0) {
         std::memcpy(at, c, 4);
@@ -260,7 +261,15 @@ bool put_json_key(const dump_key &key) {
         at = append(at, "{\"key\":\"");
         at = append_json_escaped(at, key.fields.key);
         at = append(at, "\",\"type\":\"");
-        at = append_json_escaped(at, key.fields.type);
+        if (key.kind == key_kind::number) {
+            // A numeric type is written as its code, which needs no
+            // escaping: the code's four characters, cut to the type's (the
+            // code with or without its trailing blanks).
+            std::memcpy(at, key.facts.code, 4);
+            at += key.fields.type.size();
+        } else {
+            at = append_json_escaped(at, key.fields.type);
+        }
         at = append(at, "\",\"bytes\":\"");
         // Hexadecimal digits and the order's word never need escaping.
         at += hex_string(key.bytes, key.count, at).size();
@@ -330,7 +339,13 @@ bool put_csv_key(const dump_key &key) {
     return put_written(capacity, [&key](char *at) {
         at = append_csv_field(at, key.fields.key);
         *at++ = ',';
-        at = append_csv_field(at, key.fields.type);
+        if (key.kind == key_kind::number) {
+            // A numeric type's code needs no quotes (see put_json_key).
+            std::memcpy(at, key.facts.code, 4);
+            at += key.fields.type.size();
+        } else {
+            at = append_csv_field(at, key.fields.type);
+        }
         *at++ = ',';
         at += hex_string(key.bytes, key.count, at).size();
         *at++ = ',';
@@ -367,7 +382,10 @@ bool put_prometheus_key(const dump_key &key) {
         at = append(at, "smc_value{key=\"");
         at = append_label_value(at, key.fields.key);
         at = append(at, "\",type=\"");
-        at = append(at, key.facts.name);
+        // The name is the code without its trailing blanks: four bytes
+        // copied, which compilers do without a call.
+        std::memcpy(at, key.facts.code, 4);
+        at += key.facts.name.size();
         if (key.facts.order != SMC_BYTE_ORDER_OF_TYPE) {
             at = append(at, "\",order=\"");
             at = append_order(at, key.facts);
