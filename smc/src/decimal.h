@@ -287,85 +287,64 @@ inline constexpr std::int64_t exponent_limit = std::int64_t{1} << 61;
 }
 
 // The plain decimals, [+-] digits [. digits] with no exponent and at most
-// short_digits digits in all (leading zeros too), which most texts are:
-// read eight characters at a time into one 64-bit integer. `digits` over
-// 10^fraction_digits is the decimal's magnitude.
+// short_digits digits in all (leading zeros too), which most texts are,
+// read into one 64-bit integer: the digits before the point one by one
+// (there are few), those after it, to the text's end, eight at a time.
+// `digits` over 10^fraction_digits is the decimal's magnitude.
 struct plain_decimal {
     std::uint64_t digits;
     std::int64_t fraction_digits;
     bool negative;
 };
 
-// Up to eight of the characters text[at..length), text[at] in the lowest
-// byte and zeros above the last; no byte outside text[0..length) is read.
-[[gnu::always_inline]] inline std::uint64_t load_characters(const char *text, std::size_t length,
-                                                            std::size_t at) {
+// The eight characters that end at text[end - 1], the last in the highest
+// byte, with zeros for any before text[0], which is read no further back.
+[[gnu::always_inline]] inline std::uint64_t last_eight_characters(const char *text,
+                                                                  std::size_t end) {
     constexpr bool swapped = !machine_is_lsb_first;
     const auto *bytes = reinterpret_cast<const std::uint8_t *>(text);
-    const std::size_t left = length - at;
-    if (left >= 8) {
-        return load<std::uint64_t, swapped>(bytes + at);
+    if (end >= 8) {
+        return load<std::uint64_t, swapped>(bytes + end - 8);
     }
-    if (length >= 8) { // the text's last eight, moved down to text[at]
-        return load<std::uint64_t, swapped>(bytes + length - 8) >> (byte_bits * (7 - left)) >>
-               byte_bits;
+    // Fewer: two loads, of the first characters and of the last, that
+    // overlap where `end` is no power of two.
+    if (end >= 4) {
+        const std::uint64_t last = load<std::uint32_t, swapped>(bytes + end - 4);
+        const std::uint64_t first = load<std::uint32_t, swapped>(bytes);
+        return last << (4 * byte_bits) | first << (byte_bits * (8 - end));
     }
-    // Fewer than eight in all: two loads that overlap where `left` is not a
-    // power of two.
-    if (left >= 4) {
-        const std::uint64_t first = load<std::uint32_t, swapped>(bytes + at);
-        const std::uint64_t last = load<std::uint32_t, swapped>(bytes + length - 4);
-        return first | last << (byte_bits * (left - 4));
+    if (end >= 2) {
+        const std::uint64_t last = load<std::uint16_t, swapped>(bytes + end - 2);
+        const std::uint64_t first = load<std::uint16_t, swapped>(bytes);
+        return last << (6 * byte_bits) | first << (byte_bits * (8 - end));
     }
-    if (left >= 2) {
-        const std::uint64_t first = load<std::uint16_t, swapped>(bytes + at);
-        const std::uint64_t last = load<std::uint16_t, swapped>(bytes + length - 2);
-        return first | last << (byte_bits * (left - 2));
-    }
-    return left == 1 ? bytes[at] : 0U;
+    return end == 1 ? std::uint64_t{bytes[0]} << (7 * byte_bits) : 0U;
 }
 
-// How many of the eight characters (as load_characters gives them) are
-// digits before the first that is not, and in *value those digits' number.
-[[gnu::always_inline]] inline unsigned leading_digits(std::uint64_t characters,
-                                                      std::uint64_t *value) {
+// The number that the top `count` bytes (1 to 8) of `characters` write,
+// the highest byte its last digit: false where one of them is no digit.
+[[gnu::always_inline]] inline bool last_digits_value(std::uint64_t characters, std::size_t count,
+                                                     std::uint64_t *value) {
     constexpr std::uint64_t ones = 0x0101010101010101;
+    const std::uint64_t taken = ~std::uint64_t{0} << (byte_bits * (8 - count));
     // A byte's top bit, once for each way it can fail to be a digit: set
     // already, the rest from ':' up, or below '0'. The rest is at most 0x7F,
     // so no sum carries into the next byte.
     const std::uint64_t rest = characters & (0x7F * ones);
     const std::uint64_t not_digit =
         (characters | (rest + (0x80 - ':') * ones) | ~(rest + (0x80 - '0') * ones)) & (0x80 * ones);
-    const auto count = static_cast<unsigned>(std::countr_zero(not_digit)) / byte_bits;
-    if (count == 0) {
-        *value = 0;
-        return 0;
+    if ((not_digit & taken) != 0) {
+        return false;
     }
-    // The digits' values moved to the top bytes, the first digit lowest, with
-    // zeros for digits before them; then pairs, fours and eights of them
-    // combined, none of the sums carrying into the next lane.
-    std::uint64_t lanes = (characters & (0x0F * ones)) << (byte_bits * (8 - count));
+    // The digits' values, the first lowest, with zeros before them; then
+    // pairs, fours and eights of them combined, no sum carrying into the
+    // next lane.
+    std::uint64_t lanes = characters & (0x0F * ones) & taken;
     lanes = (lanes * 10 + (lanes >> 8)) & 0x00FF00FF00FF00FF;
     lanes = (lanes * 100 + (lanes >> 16)) & 0x0000FFFF0000FFFF;
     lanes = (lanes * 10000 + (lanes >> 32)) & 0x00000000FFFFFFFF;
     *value = lanes;
-    return count;
-}
-
-// The digits from text[*at] on, as many as there are, appended to *digits
-// (which wraps, harmlessly, past short_digits of them): how many.
-[[gnu::always_inline]] inline std::size_t read_digit_run(const char *text, std::size_t length,
-                                                         std::size_t *at, std::uint64_t *digits) {
-    std::size_t count = 0;
-    unsigned found = 0;
-    do {
-        std::uint64_t value = 0;
-        found = leading_digits(load_characters(text, length, *at), &value);
-        *digits = *digits * long_powers_of_ten[found] + value;
-        *at += found;
-        count += found;
-    } while (found == 8);
-    return count;
+    return true;
 }
 
 // The plain decimal in text[0..length): false for any other text (which
@@ -378,16 +357,46 @@ struct plain_decimal {
         read.negative = text[0] == '-';
         at = 1;
     }
-    read.digits = 0;
-    std::size_t count = read_digit_run(text, length, &at, &read.digits);
-    std::size_t fraction_digits = 0;
-    if (at < length && text[at] == '.') {
-        ++at;
-        fraction_digits = read_digit_run(text, length, &at, &read.digits);
-        count += fraction_digits;
+    // Past short_digits digits the sum wraps, harmlessly: they are refused.
+    std::uint64_t digits = 0;
+    const std::size_t integer_start = at;
+    for (; at < length; ++at) {
+        const unsigned digit = static_cast<unsigned char>(text[at]) - unsigned{'0'};
+        if (digit > 9) {
+            break;
+        }
+        digits = digits * 10 + digit;
     }
+    const std::size_t integer_digits = at - integer_start;
+    std::size_t fraction_digits = 0;
+    if (at < length) {
+        // A point and the rest of the text, up to sixteen digits.
+        constexpr std::size_t most_fraction_digits = 16;
+        fraction_digits = length - at - 1;
+        if (text[at] != '.' || fraction_digits > most_fraction_digits) {
+            return false;
+        }
+        if (fraction_digits > 8) {
+            std::uint64_t first = 0;
+            if (!last_digits_value(last_eight_characters(text, length - 8), fraction_digits - 8,
+                                   &first)) {
+                return false;
+            }
+            digits = digits * long_powers_of_ten[fraction_digits - 8] + first;
+        }
+        if (fraction_digits != 0) {
+            const std::size_t last_count = fraction_digits > 8 ? 8 : fraction_digits;
+            std::uint64_t last = 0;
+            if (!last_digits_value(last_eight_characters(text, length), last_count, &last)) {
+                return false;
+            }
+            digits = digits * long_powers_of_ten[last_count] + last;
+        }
+    }
+    const std::size_t count = integer_digits + fraction_digits;
+    read.digits = digits;
     read.fraction_digits = static_cast<std::int64_t>(fraction_digits);
-    return at == length && count != 0 && count <= static_cast<std::size_t>(short_digits);
+    return count != 0 && count <= static_cast<std::size_t>(short_digits);
 }
 
 // Reads [+-] (nan | inf | infinity, in any case) or [+-] digits [. digits]
