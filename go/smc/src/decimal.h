@@ -786,9 +786,10 @@ inline smc_encode_result encode_decimal_binary32(decimal &read, std::uint64_t *r
 // have passed. Kept out of the public function, which ends in a call of it,
 // so that the plain decimals' way needs neither its frame nor its registers;
 // it finds the type's layout again for that.
-[[gnu::noinline]] smc_encode_result encode_any_decimal(smc_value_type type, smc_byte_order order,
-                                                       const char *text, std::size_t length,
-                                                       uint8_t *bytes) {
+[[gnu::noinline]] inline smc_encode_result encode_any_decimal(smc_value_type type,
+                                                              smc_byte_order order,
+                                                              const char *text, std::size_t length,
+                                                              uint8_t *bytes) {
     bool good_order = false;
     const value_layout layout = ordered_layout_of(type, order, &good_order);
     decimal read;
