@@ -10,11 +10,9 @@
 
 #include "bytes_text.h"
 #include "characters.h"
-#include "decimal_reading.h"
 #include "decimal_writing.h"
 #include "diff.h"
 #include "explain.h"
-#include "float_reading.h"
 #include "hex.h"
 #include "io.h"
 #include "key_order.h"
@@ -56,17 +54,6 @@ struct decode_encode_settings {
     bool clamp; // --clamp: a value beyond the range takes its nearest end
 };
 
-// A raw value as encode prints it: 0xHH... or, with --bytes, HH HH...
-std::string_view raw_text(const decode_encode_settings &settings, std::uint64_t raw, char *text) {
-    const type_facts &facts = settings.facts;
-    if (settings.bytes) {
-        std::uint8_t bytes[SMC_VALUE_MAX_SIZE];
-        bytes_of_raw(facts, raw, bytes);
-        return hex_bytes(bytes, facts.size, text);
-    }
-    return hex_number(raw, facts.size, text);
-}
-
 // An end of the type's range: what the library clamps `beyond` (-DBL_MAX
 // or DBL_MAX) to. Printed from its bits, the integer over 2^Y, so that it is
 // exact where a double is not (ioft's largest, 2^47 - 2^-16).
@@ -105,23 +92,6 @@ int decode_one(const decode_encode_settings &settings, std::string_view text, co
     return put_line([&facts, raw](char *text) { return value_text(facts, raw, text); });
 }
 
-// ioft's raw value nearest to a decimal, ties to even, from the decimal's
-// exact value: its integers over 2^16 reach 2^63, which no double holds
-// exactly. Beyond the range, the nearest end.
-smc_encode_result nearest_ioft(const scaled_decimal &scaled, std::uint64_t *raw) {
-    constexpr std::uint64_t top = std::uint64_t{1} << 63; // -2^47 as an integer over 2^16
-    const bool up = scaled.fraction == fraction_class::above_half ||
-                    (scaled.fraction == fraction_class::half && (scaled.integer & 1) != 0);
-    // scale_decimal saturates at 2^63, so adding one cannot wrap.
-    const std::uint64_t magnitude = scaled.integer + (up ? 1 : 0);
-    if (scaled.saturated || magnitude > (scaled.negative ? top : top - 1)) {
-        *raw = scaled.negative ? top : top - 1;
-        return SMC_ENCODE_CLAMPED;
-    }
-    *raw = scaled.negative ? 0 - magnitude : magnitude;
-    return scaled.fraction != fraction_class::none ? SMC_ENCODE_ROUNDED : SMC_ENCODE_EXACT;
-}
-
 // The order encode has the library write a value's bytes in: the run's,
 // with --bytes; otherwise most significant first, which is how a raw
 // number's digits are printed, so that no raw value need be assembled.
@@ -138,6 +108,11 @@ std::string_view encoded_bytes_text(const decode_encode_settings &settings,
         return hex_bytes(bytes, size, text);
     }
     copy_characters(text, "0x");
+    if (size == 2) { // the family's, which most values are: no loop
+        std::memcpy(text + 2, &upper_digit_pairs[2 * std::size_t{bytes[0]}], 2);
+        std::memcpy(text + 4, &upper_digit_pairs[2 * std::size_t{bytes[1]}], 2);
+        return {text, 6};
+    }
     return {text, 2 + hex_string(bytes, size, text + 2).size()};
 }
 
@@ -149,9 +124,9 @@ int put_not_a_number(std::string_view text, const origin &from) {
 }
 
 // What encode prints for a value encoded with `result`: a message where
-// the value is out of range or NaN (the status says whether the run goes
-// on), then what `encoded_text` writes, which is also what a clamped value
-// became.
+// the text is no number, or the value is out of range or NaN (the status
+// says whether the run goes on), then what `encoded_text` writes, which is
+// also what a clamped value became.
 template <typename EncodedText>
 int put_encoded(const decode_encode_settings &settings, std::string_view text, const origin &from,
                 smc_encode_result result, EncodedText encoded_text) {
@@ -160,6 +135,8 @@ int put_encoded(const decode_encode_settings &settings, std::string_view text, c
     case SMC_ENCODE_EXACT:
     case SMC_ENCODE_ROUNDED:
         break;
+    case SMC_ENCODE_BAD_TEXT:
+        return put_not_a_number(text, from);
     case SMC_ENCODE_CLAMPED: {
         begin_quoted_message(from, text, settings.clamp);
         std::fprintf(stderr, "outside the %.*s range (", static_cast<int>(facts.name.size()),
@@ -183,7 +160,6 @@ int put_encoded(const decode_encode_settings &settings, std::string_view text, c
     case SMC_ENCODE_BAD_FORMAT:
     case SMC_ENCODE_BAD_SIZE:
     case SMC_ENCODE_BAD_ORDER:
-    case SMC_ENCODE_BAD_TEXT:
     case SMC_ENCODE_RESULT_MAX_ENUM:
         // The type and its size came from the library, so this cannot happen.
         std::fprintf(stderr, "%s: internal error: %.*s refused\n", program,
@@ -194,53 +170,13 @@ int put_encoded(const decode_encode_settings &settings, std::string_view text, c
     return put_line(encoded_text);
 }
 
-// encode for the fixed-point family, whose encoder gives the raw value: the
-// run takes it for every value of such a type.
-int encode_family_one(const decode_encode_settings &settings, std::string_view text,
-                      const origin &from) {
-    const type_facts &facts = settings.facts;
-    double value = 0;
-    if (!read_decimal(text, facts.fraction_bits, &value)) {
-        return put_not_a_number(text, from);
-    }
-    std::uint16_t bits = 0;
-    const smc_encode_result result =
-        smc_fixed_encode(static_cast<smc_fixed_format>(facts.type), value, &bits);
-    return put_encoded(
-        settings, text, from, result,
-        [&settings, raw = std::uint64_t{bits}](char *out) { return raw_text(settings, raw, out); });
-}
-
-// encode for every other type: ioft's finite decimals rounded here from
-// their exact value (see nearest_ioft) into a raw value, any other value
-// encoded by the library into bytes (see encoded_bytes_order).
+// The library rounds the decimal as written, once, from its exact value,
+// and writes the value's bytes (see encoded_bytes_order).
 int encode_one(const decode_encode_settings &settings, std::string_view text, const origin &from) {
     const type_facts &facts = settings.facts;
-    if (facts.type == SMC_TYPE_IOFT) {
-        scaled_decimal scaled{};
-        bool scaled_exactly = scale_short_decimal(text, facts.fraction_bits, &scaled);
-        if (!scaled_exactly && is_decimal_number(text) && !is_nan_text(text) &&
-            !is_infinity_text(text)) {
-            scaled = scale_decimal(text, facts.fraction_bits);
-            scaled_exactly = true;
-        }
-        if (scaled_exactly) {
-            std::uint64_t raw = 0;
-            const smc_encode_result result = nearest_ioft(scaled, &raw);
-            return put_encoded(settings, text, from, result, [&settings, raw](char *out) {
-                return raw_text(settings, raw, out);
-            });
-        }
-    }
-    double value = 0;
-    const bool read = is_float(facts) ? read_float_decimal(text, &value)
-                                      : read_decimal(text, facts.fraction_bits, &value);
-    if (!read) {
-        return put_not_a_number(text, from);
-    }
     std::uint8_t bytes[SMC_VALUE_MAX_SIZE];
-    const smc_encode_result result = smc_value_encode_ordered(
-        facts.type, encoded_bytes_order(settings), value, bytes, facts.size);
+    const smc_encode_result result = smc_value_encode_decimal(
+        facts.type, encoded_bytes_order(settings), text.data(), text.size(), bytes, facts.size);
     return put_encoded(settings, text, from, result, [&settings, &bytes](char *out) {
         return encoded_bytes_text(settings, bytes, out);
     });
@@ -336,11 +272,7 @@ int run_decode_or_encode(std::string_view command, int count, char **arguments) 
                      program);
         return status_usage;
     }
-    // The family's values are encoded to their raw value, every other
-    // type's to bytes: the run picks the one its type takes.
-    const value_converter convert = !encoding                 ? decode_one
-                                    : settings.facts.is_fixed ? encode_family_one
-                                                              : encode_one;
+    const value_converter convert = encoding ? encode_one : decode_one;
     if (values.size == 1) {
         return convert_lines([&settings, convert](std::string_view line, const origin &from) {
             return convert(settings, line, from);

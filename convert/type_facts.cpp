@@ -36,7 +36,6 @@ void describe_type(smc_value_type type, type_facts *facts) {
     facts->size = smc_value_type_size(type);
     facts->fraction_bits = smc_value_type_fraction_bits(type);
     facts->is_signed = smc_value_type_is_signed(type) != 0;
-    facts->is_fixed = smc_value_type_is_fixed_point(type) != 0;
     set_order(*facts, facts->order);
 }
 

@@ -21,7 +21,6 @@ struct type_facts {
     bool is_signed;
     smc_byte_order order;         // of the bytes; the type's own unless --order says
     bool least_significant_first; // the order the bytes are read and written in
-    bool is_fixed;                // of the fpXY and spXY family
     char code[4];                 // the code as the SMC writes it, without a terminator
 };
 

@@ -5,8 +5,8 @@
 // pseudo-random long texts and far exponents, the exact decimals of doubles
 // (which must encode as smc_value_encode_ordered encodes the double), short
 // decimals under every rounding mode, nan and inf forms, text that is no
-// decimal, and every check of the type, the order and the size; in every
-// order.
+// decimal, odd characters at every place of plain decimals, and every
+// check of the type, the order and the size; in every order.
 
 #include "check.h"
 #include "decimal_reference.h"
@@ -350,6 +350,43 @@ void check_special_texts() {
     }
 }
 
+// Plain decimals of every length up to beyond the short way's, read eight
+// characters at a time: each place, before the point and after it, holding
+// each character that borders the digits (or is a digit with its top bit
+// set, or none), once for each kind of type and sign. Refused or read as the
+// reference reads it.
+void check_characters_at_every_place() {
+    const char borders[] = {'/', ':', ' ',    '\0',   '.',    'e',
+                            '-', '+', '\x80', '\xb0', '\xb9', '\xff'};
+    const facts kinds[] = {facts_of(SMC_FIXED_SP78), facts_of(SMC_TYPE_FLT),
+                           facts_of(SMC_TYPE_IOFT), facts_of(SMC_TYPE_UI8)};
+    const std::string digits = "98765432101234567890";
+    std::vector<std::string> plains;
+    for (std::size_t integer = 0; integer <= 4; ++integer) {
+        for (std::size_t fraction = 0; fraction <= 18; ++fraction) {
+            plains.push_back(digits.substr(0, integer) + "." + digits.substr(integer, fraction));
+        }
+    }
+    for (std::size_t integer = 1; integer <= digits.size(); ++integer) {
+        plains.push_back(digits.substr(0, integer));
+    }
+    for (const facts &type : kinds) {
+        for (const char *sign : {"", "-"}) {
+            for (const std::string &unsigned_plain : plains) {
+                const std::string plain = sign + unsigned_plain;
+                check_text(type, plain);
+                for (std::size_t place = 0; place < plain.size(); ++place) {
+                    for (const char border : borders) {
+                        std::string text = plain;
+                        text[place] = border;
+                        check_text(type, text);
+                    }
+                }
+            }
+        }
+    }
+}
+
 // The text is read to `length` only: no NUL is looked for, and one within
 // it is no decimal; a NULL text is none either.
 void check_text_bounds() {
@@ -424,6 +461,7 @@ int main() {
     check_random_texts();
     check_every_rounding_mode();
     check_special_texts();
+    check_characters_at_every_place();
     check_text_bounds();
     check_refusals();
     if (check_failures == 0) {

@@ -219,9 +219,7 @@ smc_encode_result smc_value_encode_ordered(smc_value_type type, smc_byte_order o
 smc_encode_result smc_value_encode_decimal(smc_value_type type, smc_byte_order order,
                                            const char *text, size_t length, uint8_t *bytes,
                                            size_t size) {
-    bool good_order = false;
-    const value_layout layout = ordered_layout_of(type, order, &good_order);
-    return encode_decimal(layout, good_order, text, length, bytes, size);
+    return encode_decimal(type, order, text, length, bytes, size);
 }
 
 int smc_value_raw_from_bytes_ordered(smc_value_type type, smc_byte_order order,

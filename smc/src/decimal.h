@@ -286,61 +286,117 @@ inline constexpr std::int64_t exponent_limit = std::int64_t{1} << 61;
     return true;
 }
 
-// Most decimals, digits [. digits] with at most short_digits significant
-// ones and no exponent, read in one pass into 64 bits (from `start`, after
-// the sign): false, with nothing stored, for any other text.
-[[gnu::always_inline]] inline bool read_short_decimal_text(const char *text, std::size_t start,
-                                                           std::size_t length, decimal &read) {
-    // The value of the digit at `at`, or more than 9 for another character.
-    const auto digit = [text](std::size_t at) {
-        return static_cast<unsigned>(static_cast<unsigned char>(text[at])) - '0';
-    };
-    std::size_t at = start;
-    while (at < length && text[at] == '0') {
-        ++at;
+// The plain decimals, [+-] digits [. digits] with no exponent and at most
+// short_digits digits in all (leading zeros too), which most texts are,
+// read into one 64-bit integer: the digits before the point one by one
+// (there are few), those after it, to the text's end, eight at a time.
+// `digits` over 10^fraction_digits is the decimal's magnitude.
+struct plain_decimal {
+    std::uint64_t digits;
+    std::int64_t fraction_digits;
+    bool negative;
+};
+
+// The eight characters that end at text[end - 1], the last in the highest
+// byte, with zeros for any before text[0], which is read no further back.
+[[gnu::always_inline]] inline std::uint64_t last_eight_characters(const char *text,
+                                                                  std::size_t end) {
+    constexpr bool swapped = !machine_is_lsb_first;
+    const auto *bytes = reinterpret_cast<const std::uint8_t *>(text);
+    if (end >= 8) {
+        return load<std::uint64_t, swapped>(bytes + end - 8);
+    }
+    // Fewer: two loads, of the first characters and of the last, that
+    // overlap where `end` is no power of two.
+    if (end >= 4) {
+        const std::uint64_t last = load<std::uint32_t, swapped>(bytes + end - 4);
+        const std::uint64_t first = load<std::uint32_t, swapped>(bytes);
+        return last << (4 * byte_bits) | first << (byte_bits * (8 - end));
+    }
+    if (end >= 2) {
+        const std::uint64_t last = load<std::uint16_t, swapped>(bytes + end - 2);
+        const std::uint64_t first = load<std::uint16_t, swapped>(bytes);
+        return last << (6 * byte_bits) | first << (byte_bits * (8 - end));
+    }
+    return end == 1 ? std::uint64_t{bytes[0]} << (7 * byte_bits) : 0U;
+}
+
+// The number that the top `count` bytes (1 to 8) of `characters` write,
+// the highest byte its last digit: false where one of them is no digit.
+[[gnu::always_inline]] inline bool last_digits_value(std::uint64_t characters, std::size_t count,
+                                                     std::uint64_t *value) {
+    constexpr std::uint64_t ones = 0x0101010101010101;
+    const std::uint64_t taken = ~std::uint64_t{0} << (byte_bits * (8 - count));
+    // A byte's top bit, once for each way it can fail to be a digit: set
+    // already, the rest from ':' up, or below '0'. The rest is at most 0x7F,
+    // so no sum carries into the next byte.
+    const std::uint64_t rest = characters & (0x7F * ones);
+    const std::uint64_t not_digit =
+        (characters | (rest + (0x80 - ':') * ones) | ~(rest + (0x80 - '0') * ones)) & (0x80 * ones);
+    if ((not_digit & taken) != 0) {
+        return false;
+    }
+    // The digits' values, the first lowest, with zeros before them; then
+    // pairs, fours and eights of them combined, no sum carrying into the
+    // next lane.
+    std::uint64_t lanes = characters & (0x0F * ones) & taken;
+    lanes = (lanes * 10 + (lanes >> 8)) & 0x00FF00FF00FF00FF;
+    lanes = (lanes * 100 + (lanes >> 16)) & 0x0000FFFF0000FFFF;
+    lanes = (lanes * 10000 + (lanes >> 32)) & 0x00000000FFFFFFFF;
+    *value = lanes;
+    return true;
+}
+
+// The plain decimal in text[0..length): false for any other text (which
+// the long way reads), with *read then of no meaning.
+[[gnu::always_inline]] inline bool read_plain_decimal(const char *text, std::size_t length,
+                                                      plain_decimal &read) {
+    std::size_t at = 0;
+    read.negative = false;
+    if (length != 0 && (text[0] == '-' || text[0] == '+')) {
+        read.negative = text[0] == '-';
+        at = 1;
     }
     // Past short_digits digits the sum wraps, harmlessly: they are refused.
     std::uint64_t digits = 0;
     const std::size_t integer_start = at;
-    for (; at < length && digit(at) <= 9; ++at) {
-        digits = digits * 10 + digit(at);
+    for (; at < length; ++at) {
+        const unsigned digit = static_cast<unsigned char>(text[at]) - unsigned{'0'};
+        if (digit > 9) {
+            break;
+        }
+        digits = digits * 10 + digit;
     }
     const std::size_t integer_digits = at - integer_start;
-    bool any_digit = at > start;
-    std::size_t zeros_after_point = 0;
     std::size_t fraction_digits = 0;
-    if (at < length && text[at] == '.') {
-        const std::size_t fraction_start = ++at;
-        if (integer_digits == 0) { // zeros after the point are not significant either
-            while (at < length && text[at] == '0') {
-                ++at;
+    if (at < length) {
+        // A point and the rest of the text, up to sixteen digits.
+        constexpr std::size_t most_fraction_digits = 16;
+        fraction_digits = length - at - 1;
+        if (text[at] != '.' || fraction_digits > most_fraction_digits) {
+            return false;
+        }
+        if (fraction_digits > 8) {
+            std::uint64_t first = 0;
+            if (!last_digits_value(last_eight_characters(text, length - 8), fraction_digits - 8,
+                                   &first)) {
+                return false;
             }
-            zeros_after_point = at - fraction_start;
+            digits = digits * long_powers_of_ten[fraction_digits - 8] + first;
         }
-        const std::size_t significant_start = at;
-        for (; at < length && digit(at) <= 9; ++at) {
-            digits = digits * 10 + digit(at);
+        if (fraction_digits != 0) {
+            const std::size_t last_count = fraction_digits > 8 ? 8 : fraction_digits;
+            std::uint64_t last = 0;
+            if (!last_digits_value(last_eight_characters(text, length), last_count, &last)) {
+                return false;
+            }
+            digits = digits * long_powers_of_ten[last_count] + last;
         }
-        fraction_digits = at - significant_start;
-        any_digit = any_digit || at > fraction_start;
     }
-    const std::size_t significant = integer_digits + fraction_digits;
-    if (at != length || !any_digit || significant > static_cast<std::size_t>(short_digits)) {
-        return false;
-    }
-    if (significant == 0) {
-        read.kind = decimal_kind::zero;
-        return true;
-    }
-    read.kind = decimal_kind::finite;
-    read.kept = static_cast<std::int64_t>(significant);
-    read.leading = digits;
-    read.point = integer_digits != 0 ? static_cast<std::int64_t>(integer_digits)
-                                     : -static_cast<std::int64_t>(zeros_after_point);
-    read.digits.words[0] = static_cast<std::uint32_t>(digits);
-    read.digits.words[1] = static_cast<std::uint32_t>(digits >> word_bits);
-    read.digits.length = read.digits.words[1] != 0 ? 2 : read.digits.words[0] != 0 ? 1 : 0;
-    return true;
+    const std::size_t count = integer_digits + fraction_digits;
+    read.digits = digits;
+    read.fraction_digits = static_cast<std::int64_t>(fraction_digits);
+    return count != 0 && count <= static_cast<std::size_t>(short_digits);
 }
 
 // Reads [+-] (nan | inf | infinity, in any case) or [+-] digits [. digits]
@@ -361,9 +417,6 @@ inline constexpr std::int64_t exponent_limit = std::int64_t{1} << 61;
     if (i < length && (text[i] == '+' || text[i] == '-')) {
         read.negative = text[i] == '-';
         ++i;
-    }
-    if (read_short_decimal_text(text, i, length, read)) {
-        return;
     }
     if (is_word_ignoring_case(text + i, length - i, "nan", 3)) {
         read.kind = decimal_kind::not_a_number;
@@ -476,29 +529,28 @@ inline void scaled_decimal_quotient(decimal &read, std::int64_t scale, big_quoti
     big_divide(read.digits, denominator, scaled);
 }
 
-// floor(decimal * 2^fraction_bits) and the class of what is left of it, for
-// the kept digits alone (at most short_digits of them) where 64 bits hold
-// the arithmetic: false where they do not.
-[[gnu::always_inline]] inline bool scale_short_decimal(const decimal &read, unsigned fraction_bits,
-                                                       std::uint64_t *magnitude,
-                                                       rounding_class *fraction) {
+// floor(digits * 10^ten_exponent * 2^fraction_bits) and the class of what
+// is left of it, for digits below 10^short_digits, where 64 bits hold the
+// arithmetic: false where they do not.
+[[gnu::always_inline]] inline bool
+scale_short_decimal(std::uint64_t digits, std::int64_t ten_exponent, unsigned fraction_bits,
+                    std::uint64_t *magnitude, rounding_class *fraction) {
     constexpr std::int64_t most_places = 19;
-    const std::int64_t ten_exponent = read.point - read.kept;
     if (ten_exponent >= 0) {
         if (ten_exponent > most_places ||
-            read.leading > largest_factors_of_ten[ten_exponent] >> fraction_bits) {
+            digits > largest_factors_of_ten[ten_exponent] >> fraction_bits) {
             return false;
         }
-        const std::uint64_t integer = read.leading * long_powers_of_ten[ten_exponent];
+        const std::uint64_t integer = digits * long_powers_of_ten[ten_exponent];
         *magnitude = integer << fraction_bits;
         *fraction = rounding_class::none;
         return true;
     }
-    if (-ten_exponent > most_places || read.leading > ~std::uint64_t{0} >> fraction_bits) {
+    if (-ten_exponent > most_places || digits > ~std::uint64_t{0} >> fraction_bits) {
         return false;
     }
     const std::uint64_t denominator = long_powers_of_ten[-ten_exponent];
-    const std::uint64_t numerator = read.leading << fraction_bits;
+    const std::uint64_t numerator = digits << fraction_bits;
     const std::uint64_t remainder = numerator % denominator;
     const std::uint64_t rest = denominator - remainder; // twice the remainder might not fit
     *magnitude = numerator / denominator;
@@ -510,41 +562,13 @@ inline void scaled_decimal_quotient(decimal &read, std::int64_t scale, big_quoti
 }
 
 // The nearest integer reading, ties to even, of a type that is an integer
-// over 2^fraction_bits: the decimal's value times 2^fraction_bits, clamped.
+// over 2^fraction_bits, from floor(|decimal| * 2^fraction_bits) and the
+// class of what is left of it (or `beyond` every type's range), clamped.
 [[gnu::always_inline]] inline smc_encode_result
-encode_decimal_integer(const value_layout &layout, decimal &read, std::uint64_t *raw) {
+round_to_reading(const value_layout &layout, bool negative, bool beyond, std::uint64_t magnitude,
+                 rounding_class fraction, std::uint64_t *raw) {
     const reading_range limits = reading_range_of(layout);
-    // Every type's range lies within 10^15 of zero; below 10^-6, times 2^16
-    // or less, a value stays under a half.
-    constexpr std::int64_t highest_point = 15;
-    constexpr std::int64_t lowest_point = -6;
     constexpr std::uint64_t two_to_63 = std::uint64_t{1} << 63;
-    bool beyond = read.kind == decimal_kind::infinity;
-    std::uint64_t magnitude = 0;
-    rounding_class fraction = rounding_class::none;
-    if (read.kind == decimal_kind::finite) {
-        if (read.point > highest_point) {
-            beyond = true;
-        } else if (read.point <= lowest_point) {
-            fraction = rounding_class::below_half;
-        } else if (!read.dropped_nonzero && read.kept <= short_digits &&
-                   scale_short_decimal(read, layout.fraction_bits, &magnitude, &fraction)) {
-            // digits * 10^(point - kept) * 2^Y in 64 bits
-        } else {
-            big_quotient scaled;
-            scaled_decimal_quotient(read, layout.fraction_bits, scaled);
-            beyond = scaled.beyond;
-            magnitude = scaled.quotient;
-            fraction = scaled.remainder;
-            if (read.dropped_nonzero) {
-                // Just above what the kept digits say: nothing but a tie or
-                // a zero moves.
-                fraction = fraction == rounding_class::none   ? rounding_class::below_half
-                           : fraction == rounding_class::half ? rounding_class::above_half
-                                                              : fraction;
-            }
-        }
-    }
     const bool up = fraction == rounding_class::above_half ||
                     (fraction == rounding_class::half && (magnitude & 1) != 0);
     if (magnitude > two_to_63) {
@@ -555,9 +579,9 @@ encode_decimal_integer(const value_layout &layout, decimal &read, std::uint64_t 
     smc_encode_result result =
         fraction == rounding_class::none ? SMC_ENCODE_EXACT : SMC_ENCODE_ROUNDED;
     if (beyond || magnitude > two_to_63) {
-        nearest = read.negative ? limits.lowest : limits.highest;
+        nearest = negative ? limits.lowest : limits.highest;
         result = SMC_ENCODE_CLAMPED;
-    } else if (read.negative) {
+    } else if (negative) {
         // -2^63, ioft's lowest integer reading, has no positive counterpart.
         nearest = magnitude == two_to_63 ? std::numeric_limits<std::int64_t>::min()
                                          : -static_cast<std::int64_t>(magnitude);
@@ -577,6 +601,44 @@ encode_decimal_integer(const value_layout &layout, decimal &read, std::uint64_t 
     return result;
 }
 
+// The nearest integer reading, ties to even, of a decimal that the long way
+// read: its value times 2^fraction_bits, clamped.
+inline smc_encode_result encode_decimal_integer(const value_layout &layout, decimal &read,
+                                                std::uint64_t *raw) {
+    // Every type's range lies within 10^15 of zero; below 10^-6, times 2^16
+    // or less, a value stays under a half.
+    constexpr std::int64_t highest_point = 15;
+    constexpr std::int64_t lowest_point = -6;
+    bool beyond = read.kind == decimal_kind::infinity;
+    std::uint64_t magnitude = 0;
+    rounding_class fraction = rounding_class::none;
+    if (read.kind == decimal_kind::finite) {
+        if (read.point > highest_point) {
+            beyond = true;
+        } else if (read.point <= lowest_point) {
+            fraction = rounding_class::below_half;
+        } else if (!read.dropped_nonzero && read.kept <= short_digits &&
+                   scale_short_decimal(read.leading, read.point - read.kept, layout.fraction_bits,
+                                       &magnitude, &fraction)) {
+            // digits * 10^(point - kept) * 2^Y in 64 bits
+        } else {
+            big_quotient scaled;
+            scaled_decimal_quotient(read, layout.fraction_bits, scaled);
+            beyond = scaled.beyond;
+            magnitude = scaled.quotient;
+            fraction = scaled.remainder;
+            if (read.dropped_nonzero) {
+                // Just above what the kept digits say: nothing but a tie or
+                // a zero moves.
+                fraction = fraction == rounding_class::none   ? rounding_class::below_half
+                           : fraction == rounding_class::half ? rounding_class::above_half
+                                                              : fraction;
+            }
+        }
+    }
+    return round_to_reading(layout, read.negative, beyond, magnitude, fraction, raw);
+}
+
 // flt's short way, for at most 2^53 as the digits and a power of ten up to
 // 10^22, both exact doubles: one multiplication or division gives a double
 // less than one unit in its last place from the decimal, in any rounding
@@ -586,19 +648,18 @@ encode_decimal_integer(const value_layout &layout, decimal &read, std::uint64_t 
 // is a midpoint itself: that one takes the long way. Where the double is a
 // float, integers tell whether the decimal is. Only where doubles are
 // evaluated as such.
-[[gnu::always_inline]] inline bool encode_short_binary32(const decimal &read, std::uint32_t sign,
-                                                         std::uint64_t *raw,
+[[gnu::always_inline]] inline bool encode_short_binary32(std::uint64_t leading,
+                                                         std::int64_t ten_exponent,
+                                                         std::uint32_t sign, std::uint64_t *raw,
                                                          smc_encode_result *result) {
 #if FLT_EVAL_METHOD == 0
     constexpr std::uint64_t exact_limit = std::uint64_t{1} << 53;
     constexpr std::int64_t most_power = 22;
     constexpr std::int64_t most_integer_power = 19;
-    const std::int64_t ten_exponent = read.point - read.kept;
-    if (read.dropped_nonzero || read.kept > short_digits || read.leading > exact_limit ||
-        ten_exponent < -most_power || ten_exponent > most_power) {
+    if (leading > exact_limit || ten_exponent < -most_power || ten_exponent > most_power) {
         return false;
     }
-    const auto digits = static_cast<double>(static_cast<std::int64_t>(read.leading));
+    const auto digits = static_cast<double>(static_cast<std::int64_t>(leading));
     const double product = ten_exponent < 0 ? digits / double_powers_of_ten[-ten_exponent]
                                             : digits * double_powers_of_ten[ten_exponent];
     constexpr int dropped_bits = 29; // of the double's 53, for the float's 24
@@ -614,13 +675,13 @@ encode_decimal_integer(const value_layout &layout, decimal &read, std::uint64_t 
         if (ten_exponent < 0) {
             // A power of five divides the digits, or the decimal has no
             // end in binary.
-            exact = read.leading % powers_of_five_long[-ten_exponent] == 0;
+            exact = leading % powers_of_five_long[-ten_exponent] == 0;
         } else {
             if (ten_exponent > most_integer_power ||
-                read.leading > largest_factors_of_ten[ten_exponent]) {
+                leading > largest_factors_of_ten[ten_exponent]) {
                 return false;
             }
-            const std::uint64_t integer = read.leading * long_powers_of_ten[ten_exponent];
+            const std::uint64_t integer = leading * long_powers_of_ten[ten_exponent];
             constexpr std::uint64_t float_significand_limit = std::uint64_t{1} << 24;
             exact = integer >> std::countr_zero(integer) < float_significand_limit;
         }
@@ -632,7 +693,8 @@ encode_decimal_integer(const value_layout &layout, decimal &read, std::uint64_t 
     *result = exact ? SMC_ENCODE_EXACT : SMC_ENCODE_ROUNDED;
     return true;
 #else
-    (void)read;
+    (void)leading;
+    (void)ten_exponent;
     (void)sign;
     (void)raw;
     (void)result;
@@ -643,8 +705,7 @@ encode_decimal_integer(const value_layout &layout, decimal &read, std::uint64_t 
 // The binary32 bits nearest to the decimal, ties to even, as encode_binary32
 // rounds a double: a finite value from the largest float plus half a unit
 // in its last place on takes the largest float of its sign.
-[[gnu::always_inline]] inline smc_encode_result encode_decimal_binary32(decimal &read,
-                                                                        std::uint64_t *raw) {
+inline smc_encode_result encode_decimal_binary32(decimal &read, std::uint64_t *raw) {
     constexpr std::uint32_t infinity_bits = 0x7F800000;
     constexpr std::uint32_t largest_bits = 0x7F7FFFFF;
     constexpr int float_mantissa_bits = 23;
@@ -673,7 +734,8 @@ encode_decimal_integer(const value_layout &layout, decimal &read, std::uint64_t 
         return SMC_ENCODE_ROUNDED;
     }
     smc_encode_result short_result = SMC_ENCODE_EXACT;
-    if (encode_short_binary32(read, sign, raw, &short_result)) {
+    if (!read.dropped_nonzero && read.kept <= short_digits &&
+        encode_short_binary32(read.leading, read.point - read.kept, sign, raw, &short_result)) {
         return short_result;
     }
     // The decimal lies in [10^(point - 1), 10^point): 2^estimate is at most
@@ -719,19 +781,17 @@ encode_decimal_integer(const value_layout &layout, decimal &read, std::uint64_t 
     return dropped != 0 || rest_nonzero ? SMC_ENCODE_ROUNDED : SMC_ENCODE_EXACT;
 }
 
-[[gnu::always_inline]] inline smc_encode_result encode_decimal(const value_layout &layout,
-                                                               bool good_order, const char *text,
-                                                               std::size_t length, uint8_t *bytes,
-                                                               std::size_t size) {
-    if (layout.size == 0) {
-        return SMC_ENCODE_BAD_FORMAT;
-    }
-    if (!good_order) {
-        return SMC_ENCODE_BAD_ORDER;
-    }
-    if (size != layout.size) {
-        return SMC_ENCODE_BAD_SIZE;
-    }
+// The long way: any text, read in full and rounded with big integers where
+// 64 bits do not hold the arithmetic, for a type and order and size that
+// have passed. Kept out of the public function, which ends in a call of it,
+// so that the plain decimals' way needs neither its frame nor its registers;
+// it finds the type's layout again for that.
+[[gnu::noinline]] inline smc_encode_result encode_any_decimal(smc_value_type type,
+                                                              smc_byte_order order,
+                                                              const char *text, std::size_t length,
+                                                              uint8_t *bytes) {
+    bool good_order = false;
+    const value_layout layout = ordered_layout_of(type, order, &good_order);
     decimal read;
     read_decimal_text(text, length, read);
     if (read.kind == decimal_kind::bad) {
@@ -748,6 +808,60 @@ encode_decimal_integer(const value_layout &layout, decimal &read, std::uint64_t 
         scatter(layout, raw, bytes);
     }
     return result;
+}
+
+// A plain decimal's nearest value of the type, in 64-bit integers or one
+// exact double operation: false, with nothing stored, where those do not
+// hold it (the long way does).
+[[gnu::always_inline]] inline bool encode_plain_decimal(const value_layout &layout,
+                                                        const plain_decimal &read,
+                                                        std::uint64_t *raw,
+                                                        smc_encode_result *result) {
+    if (layout.how == reading::binary32) {
+        const std::uint32_t sign = read.negative ? std::uint32_t{1} << 31 : 0U;
+        if (read.digits == 0) {
+            *raw = sign;
+            *result = SMC_ENCODE_EXACT;
+            return true;
+        }
+        return encode_short_binary32(read.digits, -read.fraction_digits, sign, raw, result);
+    }
+    std::uint64_t magnitude = 0;
+    rounding_class fraction = rounding_class::none;
+    if (!scale_short_decimal(read.digits, -read.fraction_digits, layout.fraction_bits, &magnitude,
+                             &fraction)) {
+        return false;
+    }
+    *result = round_to_reading(layout, read.negative, false, magnitude, fraction, raw);
+    return true;
+}
+
+[[gnu::always_inline]] inline smc_encode_result encode_decimal(smc_value_type type,
+                                                               smc_byte_order order,
+                                                               const char *text, std::size_t length,
+                                                               uint8_t *bytes, std::size_t size) {
+    bool good_order = false;
+    const value_layout layout = ordered_layout_of(type, order, &good_order);
+    if (layout.size == 0) {
+        return SMC_ENCODE_BAD_FORMAT;
+    }
+    if (!good_order) {
+        return SMC_ENCODE_BAD_ORDER;
+    }
+    if (size != layout.size) {
+        return SMC_ENCODE_BAD_SIZE;
+    }
+    plain_decimal plain;
+    std::uint64_t raw = 0;
+    smc_encode_result result = SMC_ENCODE_EXACT;
+    if (text != nullptr && read_plain_decimal(text, length, plain) &&
+        encode_plain_decimal(layout, plain, &raw, &result)) {
+        if (bytes != nullptr) {
+            scatter(layout, raw, bytes);
+        }
+        return result;
+    }
+    return encode_any_decimal(type, order, text, length, bytes);
 }
 
 } // namespace

@@ -1,16 +1,14 @@
 // SPDX-License-Identifier: MIT
 // Decimals on, just below and just above the midpoints between two values of
 // a type, with 17 to 40 significant digits, at both ends of each range and
-// inside it, read as smc_convert reads them and encoded by the library. The
-// decimal as written decides: a midpoint goes to the even neighbour, anything
-// off it to the nearer one, and a nearest value outside the range clamps.
+// inside it, encoded as smc_convert encode has the library encode them, from
+// their text (smc_value_encode_decimal). The decimal as written decides: a midpoint goes to the
+// even neighbour, anything off it to the nearer one, and a nearest value outside the range clamps.
 //
 // The midpoints and their neighbours are made as decimal text by exact
 // integer arithmetic, not by printing doubles.
 
 #include "../check.h"
-
-#include "decimal_reading.h"
 
 #include <smc_format.h>
 
@@ -30,8 +28,8 @@ struct tested_type {
 };
 
 // The ranges are written out, not derived from the library. ioft is tried
-// where the decimals are read exactly, below 2^37 (2^53 over 2^16), not at
-// its ends.
+// below 2^37 (2^53 over 2^16), not at its ends, whose midpoints over 2^17
+// no 64-bit integer holds.
 constexpr std::int64_t ioft_exact_limit = std::int64_t{1} << 53;
 constexpr std::int64_t int64_lowest = -9223372036854775807LL - 1;
 constexpr std::int64_t int64_highest = 9223372036854775807LL;
@@ -114,16 +112,14 @@ std::string nudged_toward_zero(const std::string &text, std::size_t digits) {
     return nudged;
 }
 
-// What smc_convert does with a decimal: read it, then let the library encode.
+// What smc_convert does with a decimal: hand its text to the library.
 void check_encoding(const tested_type &type, const std::string &text, std::int64_t expected) {
     smc_value_type value_type = 0;
     CHECK(smc_value_type_parse(type.code, &value_type) == 1, "%s is no type", type.code);
     const std::size_t size = smc_value_type_size(value_type);
-    double value = 0;
-    CHECK(smc_convert::read_decimal(text, type.fraction_bits, &value), "%s: '%s' not read",
-          type.code, text.c_str());
     std::uint8_t bytes[SMC_VALUE_MAX_SIZE] = {};
-    const smc_encode_result result = smc_value_encode(value_type, value, bytes, size);
+    const smc_encode_result result = smc_value_encode_decimal(
+        value_type, SMC_BYTE_ORDER_OF_TYPE, text.data(), text.size(), bytes, size);
     std::uint64_t raw = 0;
     smc_value_raw_from_bytes(value_type, bytes, size, &raw);
 
@@ -139,16 +135,6 @@ void check_encoding(const tested_type &type, const std::string &text, std::int64
           "%s '%s': result %d, raw 0x%llX; expected raw 0x%llX%s", type.code, text.c_str(),
           static_cast<int>(result), static_cast<unsigned long long>(raw),
           static_cast<unsigned long long>(expected_raw), outside ? ", clamped" : "");
-
-    // The general reader agrees with the short one wherever both apply.
-    const smc_convert::scaled_decimal general =
-        smc_convert::scale_decimal(text, type.fraction_bits);
-    smc_convert::scaled_decimal short_form{};
-    if (smc_convert::scale_short_decimal(text, type.fraction_bits, &short_form)) {
-        CHECK(short_form.integer == general.integer && short_form.fraction == general.fraction &&
-                  short_form.negative == general.negative,
-              "%s '%s': the short and the general reader disagree", type.code, text.c_str());
-    }
 }
 
 // The midpoint between integer k and k + 1 (over 2^Y) and its neighbours.

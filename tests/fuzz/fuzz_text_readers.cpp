@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-// Fuzzes smc_convert's readers of text: hexadecimal numbers and bytes,
-// decimal numbers, their exact scaling and the doubles read for a type, dump
+// Fuzzes smc_convert's readers of text: hexadecimal numbers and bytes, dump
 // lines, keys, type codes and read's KEY=msb|lsb, each judged against what
 // its header says of it; and the forms it writes read back: decimals, bytes,
-// ch8* text and JSON strings.
+// ch8* text and JSON strings. (Decimals are read by the library, whose
+// fuzz_encode_decimal judges them.)
 //
 // The input is the text, cut to the 4096 characters that smc_convert ever
 // hands them, in a buffer of just its size without a terminator, so that a
@@ -15,14 +15,14 @@
 #include "fuzz_check.h"
 
 #include "characters.h"
-#include "decimal_reading.h"
 #include "decimal_writing.h"
 #include "dump.h"
 #include "escaping.h"
-#include "float_reading.h"
 #include "float_writing.h"
 #include "hex.h"
 #include "key_order.h"
+
+#include <smc_format.h>
 
 #include <bit>
 #include <cfloat>
@@ -37,11 +37,7 @@
 
 namespace {
 
-using smc_convert::fraction_class;
-using smc_convert::scaled_decimal;
-
 constexpr std::size_t max_text = 4096;
-constexpr unsigned max_fraction_bits = 16;
 constexpr std::uint64_t two_to_63 = std::uint64_t{1} << 63;
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
@@ -52,22 +48,9 @@ int hex_digit(char c) {
            : c >= 'A' && c <= 'F' ? c - 'A' + 10
                                   : -1;
 }
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 std::string_view without_sign(std::string_view text) {
     return !text.empty() && (text[0] == '+' || text[0] == '-') ? text.substr(1) : text;
-}
-
-bool same_ignoring_case(std::string_view text, std::string_view lowercase) {
-    if (text.size() != lowercase.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (lower(text[i]) != lowercase[i]) {
-            return false;
-        }
-    }
-    return true;
 }
 
 bool inside(std::string_view part, std::string_view whole) {
@@ -158,231 +141,6 @@ void check_bytes(std::string_view text) {
                    static_cast<long>(expected.size()));
         FUZZ_CHECK(std::memcmp(again, expected.data(), expected.size()) == 0);
     }
-}
-
-// strtod's judgement, for texts without a NUL: whether it reads the whole.
-bool strtod_reads_all(const std::string &terminated, double *value) {
-    char *end = nullptr;
-    *value = std::strtod(terminated.c_str(), &end);
-    return !terminated.empty() && end == terminated.c_str() + terminated.size();
-}
-
-bool same_double(double a, double b) {
-    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-}
-
-bool equal(const scaled_decimal &a, const scaled_decimal &b) {
-    return a.negative == b.negative && a.saturated == b.saturated && a.integer == b.integer &&
-           a.fraction == b.fraction;
-}
-
-// The scaled decimal against strtod's nearest double of the same text, x:
-// x * 2^fraction_bits is within a relative 2^-53 of the exact product, and
-// the slack covers that, the integer's own rounding to a double beyond 2^53
-// and x's below the normal doubles.
-void check_against_double(const scaled_decimal &scaled, double x, unsigned fraction_bits) {
-    const double product = std::ldexp(std::fabs(x), static_cast<int>(fraction_bits));
-    const double slack = product * 0x1p-50 + 0x1p-1000;
-    if (scaled.saturated) {
-        FUZZ_CHECK(product >= 0x1p63 - slack);
-        return;
-    }
-    FUZZ_CHECK(scaled.integer <= two_to_63);
-    const auto integer = static_cast<double>(scaled.integer);
-    FUZZ_CHECK(product >= integer - slack && product <= integer + 1 + slack);
-    switch (scaled.fraction) {
-    case fraction_class::none:
-        FUZZ_CHECK(std::fabs(product - integer) <= slack);
-        break;
-    case fraction_class::below_half:
-        FUZZ_CHECK(product <= integer + 0.5 + slack);
-        break;
-    case fraction_class::half:
-        FUZZ_CHECK(std::fabs(product - (integer + 0.5)) <= slack);
-        break;
-    case fraction_class::above_half:
-        FUZZ_CHECK(product >= integer + 0.5 - slack);
-        break;
-    }
-}
-
-std::uint64_t nearest_integer(const scaled_decimal &scaled);
-
-// representative: rounds to the same integer, ties to even, and is exact
-// when the decimal is; below 2^51, between the integer and the next; from
-// there on the nearest integer itself (as the nearest double beyond 2^53).
-void check_representative(const scaled_decimal &scaled, unsigned fraction_bits) {
-    const double value = smc_convert::representative(scaled, fraction_bits);
-    FUZZ_CHECK(static_cast<bool>(std::signbit(value)) == scaled.negative);
-    const double product = std::ldexp(std::fabs(value), static_cast<int>(fraction_bits));
-    if (scaled.saturated) {
-        FUZZ_CHECK(std::isinf(value));
-        return;
-    }
-    if (scaled.integer >= (std::uint64_t{1} << 51)) {
-        FUZZ_CHECK(product == static_cast<double>(nearest_integer(scaled)));
-        return;
-    }
-    const auto integer = static_cast<double>(scaled.integer);
-    const double fraction = product - integer; // exact: both below 2^52
-    switch (scaled.fraction) {
-    case fraction_class::none:
-        FUZZ_CHECK(fraction == 0);
-        break;
-    case fraction_class::below_half:
-        FUZZ_CHECK(fraction > 0 && fraction < 0.5);
-        break;
-    case fraction_class::half:
-        FUZZ_CHECK(fraction == 0.5);
-        break;
-    case fraction_class::above_half:
-        FUZZ_CHECK(fraction > 0.5 && fraction < 1);
-        break;
-    }
-}
-
-// The decimals scale_short_decimal is for: a sign, digits and a point, at
-// most 14 significant digits and 18 after the point.
-bool is_short_decimal(std::string_view text) {
-    text = without_sign(text);
-    int significant = 0;
-    int places = 0;
-    bool point = false;
-    bool any_digit = false;
-    bool nonzero_seen = false;
-    for (const char c : text) {
-        if (is_digit(c)) {
-            any_digit = true;
-            places += point ? 1 : 0;
-            nonzero_seen = nonzero_seen || c != '0';
-            significant += nonzero_seen ? 1 : 0;
-        } else if (c == '.' && !point) {
-            point = true;
-        } else {
-            return false;
-        }
-    }
-    return any_digit && significant <= 14 && places <= 18;
-}
-
-// The nearest integer to `scaled`, ties to even, as the library rounds.
-std::uint64_t nearest_integer(const scaled_decimal &scaled) {
-    const bool up = scaled.fraction == fraction_class::above_half ||
-                    (scaled.fraction == fraction_class::half && (scaled.integer & 1) != 0);
-    return scaled.integer + (up ? 1 : 0);
-}
-
-// What smc_convert reads a value with: read_decimal rounds as the decimal
-// as written rounds, read_float_decimal gives strtof's nearest float, and
-// both take exactly the decimal numbers.
-void check_readers(std::string_view text, bool decimal, bool nan, bool infinity) {
-    const bool negative = !text.empty() && text[0] == '-';
-    for (unsigned bits = 0; bits <= max_fraction_bits; ++bits) {
-        double value = 0;
-        FUZZ_CHECK(smc_convert::read_decimal(text, bits, &value) == decimal);
-        if (!decimal) {
-            continue;
-        }
-        if (nan || infinity) {
-            FUZZ_CHECK(nan ? std::isnan(value) : value == (negative ? -HUGE_VAL : HUGE_VAL));
-            continue;
-        }
-        FUZZ_CHECK(static_cast<bool>(std::signbit(value)) == negative);
-        const scaled_decimal scaled = smc_convert::scale_decimal(text, bits);
-        const double product = std::ldexp(std::fabs(value), static_cast<int>(bits));
-        if (scaled.saturated) {
-            FUZZ_CHECK(std::isinf(value));
-        } else if (scaled.integer < (std::uint64_t{1} << 51)) {
-            // Below 2^52, nearbyint's tie to even is the library's.
-            FUZZ_CHECK(static_cast<std::uint64_t>(std::nearbyint(product)) ==
-                       nearest_integer(scaled));
-            FUZZ_CHECK((product == std::floor(product)) ==
-                       (scaled.fraction == fraction_class::none));
-        } else {
-            FUZZ_CHECK(product == static_cast<double>(nearest_integer(scaled)));
-        }
-    }
-
-    double value = 0;
-    FUZZ_CHECK(smc_convert::read_float_decimal(text, &value) == decimal);
-    if (!decimal) {
-        return;
-    }
-    if (nan || infinity) {
-        FUZZ_CHECK(nan ? std::isnan(value) : value == (negative ? -HUGE_VAL : HUGE_VAL));
-        return;
-    }
-    const std::string terminated(text);
-    const float nearest = std::strtof(terminated.c_str(), nullptr);
-    if (std::isinf(nearest)) {
-        FUZZ_CHECK(value == (negative ? -DBL_MAX : DBL_MAX));
-    } else {
-        FUZZ_CHECK(same_double(value, nearest));
-    }
-}
-
-void check_decimal(std::string_view text) {
-    const bool decimal = smc_convert::is_decimal_number(text);
-    const bool nan = smc_convert::is_nan_text(text);
-    const bool infinity = smc_convert::is_infinity_text(text);
-    const std::string_view magnitude = without_sign(text);
-    FUZZ_CHECK(nan == same_ignoring_case(magnitude, "nan"));
-    FUZZ_CHECK(infinity ==
-               (same_ignoring_case(magnitude, "inf") || same_ignoring_case(magnitude, "infinity")));
-    FUZZ_CHECK(!(nan || infinity) || decimal);
-
-    // strtod takes every decimal number whole, and takes nothing else whole
-    // but what is no decimal number by design: hexadecimal floats, nan(...)
-    // and leading white space.
-    double x = 0;
-    const bool has_nul = text.find('\0') != std::string_view::npos;
-    const std::string terminated(text);
-    const bool whole = !has_nul && strtod_reads_all(terminated, &x);
-    if (decimal) {
-        FUZZ_CHECK(whole);
-    } else if (whole) {
-        const bool excluded = text.find_first_of("xX(") != std::string_view::npos ||
-                              (!text.empty() && std::strchr(" \t\n\v\f\r", text[0]) != nullptr);
-        FUZZ_CHECK(excluded);
-    }
-
-    const bool is_short = is_short_decimal(text);
-    scaled_decimal previous{};
-    for (unsigned bits = 0; bits <= max_fraction_bits; ++bits) {
-        scaled_decimal short_scaled{true, true, 0xA5A5A5A5A5A5A5A5, fraction_class::half};
-        const bool accepted = smc_convert::scale_short_decimal(text, bits, &short_scaled);
-        FUZZ_CHECK(accepted == is_short);
-        if (accepted) {
-            FUZZ_CHECK(decimal);
-        } else {
-            FUZZ_CHECK(short_scaled.integer == 0xA5A5A5A5A5A5A5A5);
-        }
-        if (!decimal || nan || infinity) {
-            continue;
-        }
-        const scaled_decimal scaled = smc_convert::scale_decimal(text, bits);
-        FUZZ_CHECK(scaled.negative == (text[0] == '-'));
-        if (accepted) {
-            FUZZ_CHECK(equal(short_scaled, scaled));
-        }
-        check_against_double(scaled, x, bits);
-        check_representative(scaled, bits);
-        // One more bit: twice the integer, and the top of the fraction.
-        if (bits > 0 && !scaled.saturated) {
-            FUZZ_CHECK(!previous.saturated);
-            const bool top = previous.fraction == fraction_class::half ||
-                             previous.fraction == fraction_class::above_half;
-            FUZZ_CHECK(scaled.integer == 2 * previous.integer + (top ? 1 : 0));
-            if (previous.fraction == fraction_class::none ||
-                previous.fraction == fraction_class::half) {
-                FUZZ_CHECK(scaled.fraction == fraction_class::none);
-            } else {
-                FUZZ_CHECK(scaled.fraction != fraction_class::none);
-            }
-        }
-        previous = scaled;
-    }
-    check_readers(text, decimal, nan, infinity);
 }
 
 // A dump line's parts, as split_dump_line gives them.
@@ -563,49 +321,36 @@ void check_shortest_float(float f) {
     FUZZ_CHECK(mantissa[0] != '0' || (mantissa.size() > 1 && mantissa[1] == '.'));
 }
 
-fraction_class class_of(std::uint64_t fraction) {
-    constexpr std::uint64_t half = 0x8000;
-    return fraction == 0      ? fraction_class::none
-           : fraction < half  ? fraction_class::below_half
-           : fraction == half ? fraction_class::half
-                              : fraction_class::above_half;
-}
-
-// The exact decimal of ±magnitude / 2^16 reads back exactly, scaled by
-// 2^16 and by 1.
+// The exact decimal of ±magnitude / 2^16 reads back exactly: strtod's
+// double, and ioft's raw value as the library's decimal encoder, which
+// smc_convert encode hands its texts, takes it.
 void check_exact_decimal(std::uint64_t magnitude, bool negative) {
     const double value = (negative ? -1.0 : 1.0) * std::ldexp(static_cast<double>(magnitude), -16);
     exact_buffer out(smc_convert::decimal_capacity);
     const std::string_view text =
         smc_convert::exact_scaled_decimal(negative, magnitude, 16, out.data);
     FUZZ_CHECK(text.size() <= smc_convert::decimal_capacity);
-    FUZZ_CHECK(smc_convert::is_decimal_number(text));
     FUZZ_CHECK(text.find_first_not_of("-.0123456789") == std::string_view::npos);
     const std::string_view digits = without_sign(text);
-    FUZZ_CHECK(digits[0] != '0' || digits.size() == 1 || digits[1] == '.');
+    FUZZ_CHECK(!digits.empty() && (digits[0] != '0' || digits.size() == 1 || digits[1] == '.'));
     FUZZ_CHECK(digits.find('.') == std::string_view::npos || digits.back() != '0');
     FUZZ_CHECK((text[0] == '-') == (value < 0));
     const std::string terminated(text);
     FUZZ_CHECK(std::strtod(terminated.c_str(), nullptr) == value);
 
-    const scaled_decimal by_2_16 = smc_convert::scale_decimal(text, 16);
-    FUZZ_CHECK(by_2_16.negative == (value < 0));
-    if (magnitude > two_to_63) {
-        FUZZ_CHECK(by_2_16.saturated);
-    } else {
-        FUZZ_CHECK(!by_2_16.saturated);
-        FUZZ_CHECK(by_2_16.integer == magnitude);
-        FUZZ_CHECK(by_2_16.fraction == fraction_class::none);
+    std::uint8_t bytes[8] = {};
+    const smc_encode_result result = smc_value_encode_decimal(
+        SMC_TYPE_IOFT, SMC_BYTE_ORDER_MSB_FIRST, text.data(), text.size(), bytes, sizeof bytes);
+    std::uint64_t raw = 0;
+    for (const std::uint8_t byte : bytes) {
+        raw = raw << 8 | byte;
     }
-    const scaled_decimal by_1 = smc_convert::scale_decimal(text, 0);
-    FUZZ_CHECK(!by_1.saturated);
-    FUZZ_CHECK(by_1.integer == magnitude >> 16);
-    FUZZ_CHECK(by_1.fraction == class_of(magnitude & 0xFFFF));
-    for (const unsigned bits : {0U, 16U}) {
-        scaled_decimal short_scaled{};
-        if (smc_convert::scale_short_decimal(text, bits, &short_scaled)) {
-            FUZZ_CHECK(equal(short_scaled, smc_convert::scale_decimal(text, bits)));
-        }
+    const bool beyond = magnitude > two_to_63 || (magnitude == two_to_63 && !negative);
+    if (beyond) {
+        FUZZ_CHECK(result == SMC_ENCODE_CLAMPED);
+    } else {
+        FUZZ_CHECK(result == SMC_ENCODE_EXACT);
+        FUZZ_CHECK(raw == (negative ? 0 - magnitude : magnitude));
     }
 }
 
@@ -759,7 +504,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string_view text(copy.data, length);
     check_hex_number(text);
     check_bytes(text);
-    check_decimal(text);
     check_dump_line(text);
     check_words(text);
     check_key_order(text);
