@@ -119,13 +119,17 @@ if(NOT text STREQUAL "")
   endif()
 endif()
 
-# The install lines of the pages: SwiftPM's from:, go get's @v, and the
-# crate's version requirement.
+# The install lines of the pages: SwiftPM's from:, go get's @v, Maven's
+# coordinates, Conan's reference, and the crate's version requirement.
 every_match(README.md "Swift from:" "from: \"([0-9.]+)\"")
 every_match(docs/swift.md "Swift from:" "from: \"([0-9.]+)\"")
 every_match(README.md "go get version" "go get [^ ]*smc_format/go@v([0-9.]+)")
 every_match(docs/go.md "go get version" "go get [^ ]*smc_format/go@v([0-9.]+)")
 every_match(docs/releasing.md "go module tag" "go/v([0-9]+\\.[0-9]+\\.[0-9]+)")
+every_match(README.md "Maven coordinates" "io\\.github\\.smcformat:smc-format:([0-9.]+)")
+every_match(docs/java.md "Maven dependency version"
+            "<artifactId>smc-format</artifactId>[ \n]*<version>([0-9.]+)</version>")
+every_match(docs/c-library.md "Conan reference" "`smc_format/([0-9.]+)`")
 
 # A crate requirement such as "1.5" must take this version.
 read_checked(text README.md)
