@@ -189,7 +189,8 @@ class ValueType {
       return doubleView[(scratch + 8) >> 3];
     }
     if (result === DECODE_BAD_SIZE) {
-      throw new SmcFormatError('BAD_SIZE', `${this.#label} takes ${this.size} bytes, got ${input.length}`);
+      const unit = this.size === 1 ? 'byte' : 'bytes';
+      throw new SmcFormatError('BAD_SIZE', `${this.#label} takes ${this.size} ${unit}, got ${input.length}`);
     }
     throw new Error(`the library refused ${this.#label} with a known order`);
   }

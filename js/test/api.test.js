@@ -134,9 +134,16 @@ describe('decode and encode', () => {
   });
 
   test('a size that is not the type one', () => {
-    for (const [code, bytes] of [['sp78', [0x1e]], ['sp78', [1, 2, 3]], ['sp78', []], ['flt', [1, 2, 3, 4, 5, 6, 7, 8, 9]], ['ioft', [1, 2, 3, 4]]]) {
-      const type = parseType(code);
-      throwsSmc(() => type.decode(bytes), 'BAD_SIZE', `${code} takes ${type.size} bytes, got ${bytes.length}`);
+    for (const [code, bytes, takes] of [
+      ['sp78', [0x1e], '2 bytes'],
+      ['sp78', [1, 2, 3], '2 bytes'],
+      ['sp78', [], '2 bytes'],
+      ['flt', [1, 2, 3, 4, 5, 6, 7, 8, 9], '4 bytes'],
+      ['ioft', [1, 2, 3, 4], '8 bytes'],
+      ['ui8', [1, 2], '1 byte'],
+      ['flag', [], '1 byte'],
+    ]) {
+      throwsSmc(() => parseType(code).decode(bytes), 'BAD_SIZE', `${code} takes ${takes}, got ${bytes.length}`);
     }
   });
 

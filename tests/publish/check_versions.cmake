@@ -2,8 +2,8 @@
 # Every package carries the one version, SMC_FORMAT_VERSION in the header:
 # each manifest of the list below, and the install lines of the docs, must
 # give it (or, for the manifests that read it from the header, read it from
-# there). A manifest not written yet is passed over with a message, so that
-# it is checked as soon as it lands.
+# there). A manifest or page that is missing fails too: a package moved or
+# renamed must not leave its version unchecked.
 #
 #   cmake -DSOURCE=<checkout> -DCMAKE_PROJECT_VERSION_SEEN=<PROJECT_VERSION> -P check_versions.cmake
 
@@ -24,13 +24,13 @@ function(found file what value)
   endif()
 endfunction()
 
-# read_or_pass(<var> <file>): the file's text, or an empty one and a message
-# where the file does not exist yet.
-function(read_or_pass var file)
+# read_checked(<var> <file>): the file's text, or an empty one and the file
+# counted as wrong where it does not exist.
+function(read_checked var file)
   if(EXISTS "${SOURCE}/${file}")
     file(READ "${SOURCE}/${file}" text)
   else()
-    message("  ${file}: passed over, the file does not exist yet")
+    set(wrong "${wrong}\n  ${file}: missing" PARENT_SCOPE)
     set(text "")
   endif()
   set(${var} "${text}" PARENT_SCOPE)
@@ -39,8 +39,9 @@ endfunction()
 # every_match(<file> <what> <regex>): each match's first group is a version;
 # at least one must be there.
 function(every_match file what regex)
-  read_or_pass(text "${file}")
+  read_checked(text "${file}")
   if(text STREQUAL "")
+    set(wrong "${wrong}" PARENT_SCOPE)
     return()
   endif()
   string(REGEX MATCHALL "${regex}" matches "${text}")
@@ -60,7 +61,7 @@ found(CMakeLists.txt "project version" "${CMAKE_PROJECT_VERSION_SEEN}")
 
 # pyproject.toml: a version of its own, or the header's through the regex
 # provider.
-read_or_pass(text pyproject.toml)
+read_checked(text pyproject.toml)
 if(text MATCHES "\n\\[project\\][^[]*\nversion *= *\"([^\"]*)\"")
   found(pyproject.toml "version" "${CMAKE_MATCH_1}")
 elseif(text STREQUAL "")
@@ -72,7 +73,7 @@ else()
 endif()
 
 # conanfile.py: a version of its own, or the header's, read by set_version.
-read_or_pass(text conanfile.py)
+read_checked(text conanfile.py)
 if(text MATCHES "\n    version *= *\"([^\"]*)\"")
   found(conanfile.py "version" "${CMAKE_MATCH_1}")
 elseif(text STREQUAL "")
@@ -93,7 +94,7 @@ every_match(rust/Cargo.toml "[package] version" "\\[package\\][^[]*\nversion = \
 every_match(rust/Cargo.lock "the crate's locked version" "name = \"smc_format\"\nversion = \"([^\"]*)\"")
 
 # The JavaScript package's version.
-read_or_pass(text js/package.json)
+read_checked(text js/package.json)
 if(NOT text STREQUAL "")
   string(JSON value ERROR_VARIABLE error GET "${text}" version)
   if(error)
@@ -105,7 +106,7 @@ endif()
 
 # The Maven project's own version: the first <version> outside <parent>,
 # the dependencies and the build.
-read_or_pass(text java/pom.xml)
+read_checked(text java/pom.xml)
 if(NOT text STREQUAL "")
   string(REGEX REPLACE "<parent>.*</parent>" "" text "${text}")
   foreach(element dependencyManagement dependencies build profiles)
@@ -118,17 +119,21 @@ if(NOT text STREQUAL "")
   endif()
 endif()
 
-# The install lines of the pages: SwiftPM's from:, go get's @v, and the
-# crate's version requirement.
+# The install lines of the pages: SwiftPM's from:, go get's @v, Maven's
+# coordinates, Conan's reference, and the crate's version requirement.
 every_match(README.md "Swift from:" "from: \"([0-9.]+)\"")
 every_match(docs/swift.md "Swift from:" "from: \"([0-9.]+)\"")
 every_match(README.md "go get version" "go get [^ ]*smc_format/go@v([0-9.]+)")
 every_match(docs/go.md "go get version" "go get [^ ]*smc_format/go@v([0-9.]+)")
 every_match(docs/releasing.md "go module tag" "go/v([0-9]+\\.[0-9]+\\.[0-9]+)")
+every_match(README.md "Maven coordinates" "io\\.github\\.smcformat:smc-format:([0-9.]+)")
+every_match(docs/java.md "Maven dependency version"
+            "<artifactId>smc-format</artifactId>[ \n]*<version>([0-9.]+)</version>")
+every_match(docs/c-library.md "Conan reference" "`smc_format/([0-9.]+)`")
 
 # A crate requirement such as "1.5" must take this version.
-read_or_pass(text README.md)
-read_or_pass(page docs/rust.md)
+read_checked(text README.md)
+read_checked(page docs/rust.md)
 string(REGEX MATCHALL "smc_format = \"[0-9.]+\"" requirements "${text}\n${page}")
 foreach(requirement IN LISTS requirements)
   string(REGEX MATCH "\"([0-9.]+)\"" ignored "${requirement}")
