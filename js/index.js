@@ -203,7 +203,10 @@ class ValueType {
       throw new TypeError(`options must be an object such as { order: 'lsb', clamp: true }, not ${JSON.stringify(options) ?? typeof options}`);
     }
     const byteOrder = orderOf(options?.order);
-    const clamp = options?.clamp === true;
+    const clamp = options?.clamp ?? false;
+    if (typeof clamp !== 'boolean') {
+      throw new TypeError(`clamp must be true or false, not ${JSON.stringify(clamp) ?? typeof clamp}`);
+    }
     let result;
     if (typeof value === 'number') {
       result = library.smc_value_encode_ordered(this.#id, byteOrder, value, scratch, this.size);

@@ -176,6 +176,14 @@ describe('decode and encode', () => {
     }
     // An order given as decode takes it would be lost: refused.
     assert.throws(() => parseType('ui16').encode(4660, 'lsb'), TypeError);
+    // So would a clamp that is no boolean: 1 or 'yes' would store nothing
+    // clamped while seeming to ask for it.
+    for (const clamp of [1, 'yes', 'true', {}]) {
+      assert.throws(() => parseType('ui8').encode(300, { clamp }), TypeError, String(clamp));
+    }
+    assert.deepEqual(parseType('ui8').encode(300, { clamp: true }), Uint8Array.of(255));
+    throwsSmc(() => parseType('ui8').encode(300, { clamp: undefined }), 'OUT_OF_RANGE',
+      '300 is outside the range of ui8, 0 to 255 (clamp: true stores the nearest end)');
   });
 });
 

@@ -23,7 +23,7 @@ public final class SmcFormat {
      *
      * @param raw the sixteen bits, 0 to 65535
      * @return the temperature in degrees Celsius
-     * @throws IllegalArgumentException for a number outside 0 to 65535
+     * @throws SmcFormatException of kind {@code OUT_OF_RANGE} for a number outside 0 to 65535
      */
     public static float sp78ToCelsius(int raw) {
         return SmcNative.smc_sp78_to_celsius(raw16(raw));
@@ -35,7 +35,7 @@ public final class SmcFormat {
      *
      * @param raw the sixteen bits, 0 to 65535
      * @return the fan speed in revolutions per minute
-     * @throws IllegalArgumentException for a number outside 0 to 65535
+     * @throws SmcFormatException of kind {@code OUT_OF_RANGE} for a number outside 0 to 65535
      */
     public static float fpe2ToRpm(int raw) {
         return SmcNative.smc_fpe2_to_rpm(raw16(raw));
@@ -43,7 +43,10 @@ public final class SmcFormat {
 
     private static int raw16(int raw) {
         if (raw < 0 || raw > 0xFFFF) {
-            throw new IllegalArgumentException(
+            // The package's own refusal, of the kind the other layers give
+            // a raw value beyond sixteen bits.
+            throw new SmcFormatException(
+                    SmcFormatException.Kind.OUT_OF_RANGE,
                     "raw value " + raw + " is not 16 bits (0 to 65535)");
         }
         return raw;

@@ -190,9 +190,11 @@ class SmcTypeTest {
     @ParameterizedTest
     @ValueSource(ints = {-1, 0x10000, Integer.MIN_VALUE})
     void theNamedConversionsTakeSixteenBits(int raw) {
-        IllegalArgumentException e =
-                assertThrows(IllegalArgumentException.class, () -> SmcFormat.sp78ToCelsius(raw));
+        SmcFormatException e =
+                assertThrows(SmcFormatException.class, () -> SmcFormat.sp78ToCelsius(raw));
         assertEquals("raw value " + raw + " is not 16 bits (0 to 65535)", e.getMessage());
-        assertThrows(IllegalArgumentException.class, () -> SmcFormat.fpe2ToRpm(raw));
+        assertEquals(SmcFormatException.Kind.OUT_OF_RANGE, e.kind());
+        assertEquals(SmcFormatException.Kind.OUT_OF_RANGE,
+                assertThrows(SmcFormatException.class, () -> SmcFormat.fpe2ToRpm(raw)).kind());
     }
 }
