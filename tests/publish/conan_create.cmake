@@ -23,14 +23,8 @@ if(wheelhouse STREQUAL "" OR NOT IS_DIRECTORY "${wheelhouse}")
   return()
 endif()
 
-if(DEFINED ENV{TMPDIR} AND IS_DIRECTORY "$ENV{TMPDIR}")
-  set(temp_root "$ENV{TMPDIR}")
-else()
-  set(temp_root /tmp)
-endif()
-string(RANDOM LENGTH 8 suffix)
-set(outside "${temp_root}/smc_format_conan.${suffix}")
-file(MAKE_DIRECTORY "${outside}")
+include("${CMAKE_CURRENT_LIST_DIR}/outside.cmake")
+make_outside_folder(outside conan)
 
 set(environment PIP_NO_INDEX=1 "PIP_FIND_LINKS=${wheelhouse}" PIP_DISABLE_PIP_VERSION_CHECK=1
                 CONAN_HOME=${outside}/conan_home)

@@ -28,13 +28,8 @@ file(STRINGS "${MODULE}/go.mod" module_line REGEX "^module ")
 string(REGEX REPLACE "^module +" "" module_path "${module_line}")
 
 # Everything the client sees lives outside the checkout.
-if(DEFINED ENV{TMPDIR} AND IS_DIRECTORY "$ENV{TMPDIR}")
-  set(temp_root "$ENV{TMPDIR}")
-else()
-  set(temp_root /tmp)
-endif()
-string(RANDOM LENGTH 8 suffix)
-set(outside "${temp_root}/smc_format_go_proxy.${suffix}")
+include("${CMAKE_CURRENT_LIST_DIR}/outside.cmake")
+make_outside_folder(outside go_proxy)
 file(MAKE_DIRECTORY "${outside}/proxy" "${outside}/client" "${WORK_DIR}")
 file(COPY "${CLIENT}/main.go" DESTINATION "${outside}/client")
 

@@ -20,13 +20,8 @@ if(NOT debian_crates)
   return()
 endif()
 
-if(DEFINED ENV{TMPDIR} AND IS_DIRECTORY "$ENV{TMPDIR}")
-  set(temp_root "$ENV{TMPDIR}")
-else()
-  set(temp_root /tmp)
-endif()
-string(RANDOM LENGTH 8 suffix)
-set(outside "${temp_root}/smc_format_crate.${suffix}")
+include("${CMAKE_CURRENT_LIST_DIR}/outside.cmake")
+make_outside_folder(outside crate)
 
 # Cargo settings of this test's own: crates.io is Debian's registry for the
 # packaging, and the registry made here for the client.
