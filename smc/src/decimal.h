@@ -842,14 +842,9 @@ inline smc_encode_result encode_decimal_binary32(decimal &read, std::uint64_t *r
                                                                uint8_t *bytes, std::size_t size) {
     bool good_order = false;
     const value_layout layout = ordered_layout_of(type, order, &good_order);
-    if (layout.size == 0) {
-        return SMC_ENCODE_BAD_FORMAT;
-    }
-    if (!good_order) {
-        return SMC_ENCODE_BAD_ORDER;
-    }
-    if (size != layout.size) {
-        return SMC_ENCODE_BAD_SIZE;
+    if (const smc_encode_result refused = encode_refusal(layout, good_order, size);
+        refused != SMC_ENCODE_EXACT) {
+        return refused;
     }
     plain_decimal plain;
     std::uint64_t raw = 0;

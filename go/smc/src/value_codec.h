@@ -288,9 +288,11 @@ struct reading_range {
     return SMC_DECODE_OK;
 }
 
-[[gnu::always_inline]] inline smc_encode_result encode_bytes(const value_layout &layout,
-                                                             bool good_order, double value,
-                                                             uint8_t *bytes, size_t size) {
+// Why an encoder refuses a type, order and size before looking at the
+// value, in the order every encoder checks them; SMC_ENCODE_EXACT where
+// none is wrong.
+[[gnu::always_inline]] inline smc_encode_result encode_refusal(const value_layout &layout,
+                                                               bool good_order, size_t size) {
     if (layout.size == 0) {
         return SMC_ENCODE_BAD_FORMAT;
     }
@@ -299,6 +301,16 @@ struct reading_range {
     }
     if (size != layout.size) {
         return SMC_ENCODE_BAD_SIZE;
+    }
+    return SMC_ENCODE_EXACT;
+}
+
+[[gnu::always_inline]] inline smc_encode_result encode_bytes(const value_layout &layout,
+                                                             bool good_order, double value,
+                                                             uint8_t *bytes, size_t size) {
+    if (const smc_encode_result refused = encode_refusal(layout, good_order, size);
+        refused != SMC_ENCODE_EXACT) {
+        return refused;
     }
     if (std::isnan(value)) {
         return SMC_ENCODE_NOT_A_NUMBER;
