@@ -582,6 +582,27 @@ void forget_dump_types() {
 namespace {
 
 #ifndef __OPTIMIZE_SIZE__ // builds for size (the web page's module) take the long way alone
+// Whether each byte of `word` lies from that of `lowest` at its place (at
+// most 0x80) to '~': every byte checked at once, a borrow or carry between
+// bytes starting only at a byte that is out of range itself.
+constexpr std::uint64_t each_byte = 0x0101010101010101U;
+constexpr bool bytes_within(std::uint64_t word, std::uint64_t lowest) {
+    constexpr std::uint64_t high_bits = 0x80 * each_byte;
+    const std::uint64_t below = (word - lowest) & ~word & high_bits;
+    const std::uint64_t above = ((word + (127 - '~') * each_byte) | word) & high_bits;
+    return (below | above) == 0;
+}
+
+// The eight characters at `text` as a word, the first in its lowest byte.
+inline std::uint64_t characters_word(const char *text) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text, sizeof word);
+    if constexpr (std::endian::native == std::endian::big) {
+        word = __builtin_bswap64(word);
+    }
+    return word;
+}
+
 // The usual line of the first layout, KEY TYPE BYTES with a key of four
 // characters and a type of three or four (padded to four with a blank),
 // each followed by one blank, with no blanks around the line and no
@@ -590,12 +611,14 @@ namespace {
 // any other line.
 [[gnu::always_inline]] inline bool split_usual_fields(std::string_view line, dump_line *fields,
                                                       std::uint8_t *bytes, std::size_t *count) {
-    // Blanks other than ' ' between the fields take the long way.
-    if (!(line.size() > 10 && line[0] != '[' && is_code_character(line[0]) &&
-          is_code_character(line[1]) && is_code_character(line[2]) && is_code_character(line[3]) &&
-          line[4] == ' ' && is_code_character(line[5]) && is_code_character(line[6]) &&
-          is_code_character(line[7]) && (is_code_character(line[8]) || line[8] == ' ') &&
-          line[9] == ' ' && !is_blank(line[10]) && !is_blank(line.back()))) {
+    // Blanks other than ' ' between the fields take the long way. The key
+    // and the type's first three characters are checked in one word, the
+    // key's blank made a code character there (it is checked by itself).
+    if (!(line.size() > 10 && line[4] == ' ' && line[9] == ' ' && line[0] != '[')) {
+        return false;
+    }
+    if (!(bytes_within(characters_word(line.data()) | std::uint64_t{1} << 32, '!' * each_byte) &&
+          is_printable(line[8]) && !is_blank(line[10]) && !is_blank(line.back()))) {
         return false;
     }
     fields->bytes = part(line, 10, line.size() - 10);
@@ -619,9 +642,11 @@ namespace {
     const char *const end = text + line.size();
     if (!(line.size() > 22 && text[4] == ' ' && text[5] == ' ' && text[6] == '[' &&
           text[11] == ']' && text[12] == ' ' && text[13] == ' ' && !is_blank(text[14]) &&
-          end[-1] == ')' && !is_blank(end[-2]) && is_code_character(text[0]) &&
-          is_code_character(text[1]) && is_code_character(text[2]) && is_code_character(text[3]) &&
-          is_bracketed_type(std::string_view(text + 7, 4)))) {
+          end[-1] == ')' && !is_blank(end[-2]) &&
+          // The key's characters, its blanks and '[' in one word, the
+          // type's in another.
+          bytes_within(characters_word(text), '!' * 0x01010101U | ' ' * (each_byte << 32)) &&
+          bytes_within(characters_word(text + 4), ' ' * each_byte))) {
         return false;
     }
     const char *const at = text + 14;
