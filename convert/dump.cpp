@@ -645,7 +645,7 @@ inline std::uint64_t characters_word(const char *text) {
           end[-1] == ')' && !is_blank(end[-2]) &&
           // The key's characters, its blanks and '[' in one word, the
           // type's in another.
-          bytes_within(characters_word(text), '!' * 0x01010101U | ' ' * (each_byte << 32)) &&
+          bytes_within(characters_word(text), '!' * (each_byte >> 32) | ' ' * (each_byte << 32)) &&
           bytes_within(characters_word(text + 4), ' ' * each_byte))) {
         return false;
     }
