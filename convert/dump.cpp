@@ -445,23 +445,19 @@ std::size_t known_type_count = 0;
 bool similar_named[SMC_VALUE_TYPE_COUNT];
 
 // A type of up to four characters, as a number no other such text and no
-// free slot has: the characters, their number and a bit of its own. When
-// `room` holds four characters from the type's first, one load reads them.
-[[gnu::always_inline]] inline std::uint64_t packed_type(std::string_view text,
-                                                        std::string_view room) {
+// free slot has: its number of characters, a bit of its own, and its first
+// two and last two characters, which overlap in a type of three and
+// together are all of one of two or more. Two loads, whatever the length.
+[[gnu::always_inline]] inline std::uint64_t packed_type(std::string_view text) {
     std::uint64_t packed = std::uint64_t{1} << 40 | std::uint64_t{text.size()} << 32;
-    if (room.data() + room.size() - text.data() >= 4) {
-        std::uint32_t word = 0;
-        std::memcpy(&word, text.data(), sizeof word);
-        if constexpr (std::endian::native == std::endian::big) {
-            word = __builtin_bswap32(word);
-        }
-        return packed | (word & ((std::uint64_t{1} << (8 * text.size())) - 1));
+    if (text.size() < 2) {
+        return text.empty() ? packed : packed | static_cast<unsigned char>(text[0]);
     }
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        packed |= std::uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
-    }
-    return packed;
+    std::uint16_t first = 0;
+    std::uint16_t last = 0;
+    std::memcpy(&first, text.data(), sizeof first);
+    std::memcpy(&last, text.data() + text.size() - 2, sizeof last);
+    return packed | std::uint64_t{first} | std::uint64_t{last} << 16;
 }
 
 // The index of a numeric type that `text` names but for letter case;
@@ -512,9 +508,8 @@ std::size_t similar_type(std::string_view text) {
     return found;
 }
 
-[[gnu::always_inline]] inline const known_type &dump_type(std::string_view text,
-                                                          std::string_view line, bool *first) {
-    const std::uint64_t packed = packed_type(text, line);
+[[gnu::always_inline]] inline const known_type &dump_type(std::string_view text, bool *first) {
+    const std::uint64_t packed = packed_type(text);
     constexpr unsigned slot_bits = 6;
     static_assert(known_type_slots == std::size_t{1} << slot_bits);
     std::size_t slot = static_cast<std::size_t>((packed * 0x9E3779B97F4A7C15U) >> (64 - slot_bits));
@@ -748,7 +743,7 @@ namespace {
         return dump_problem::none;
     }
     bool first = false;
-    const known_type &type = dump_type(fields.type, fields.line, &first);
+    const known_type &type = dump_type(fields.type, &first);
     if (!type.numeric) {
         key->kind = fields.type == "ch8*" ? key_kind::text : key_kind::bytes;
         if (first && type.similar != nullptr) {

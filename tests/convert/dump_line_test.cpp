@@ -77,8 +77,8 @@ void test_key_and_type_characters() {
         {"ABCD  [sp78]  (bytes 3A 80)", 0, 7, 4},
         {"ABCD  [flt ]  1.5 (bytes 00 00 C0 3F)", 0, 7, 4},
     };
-    constexpr unsigned char edges[] = {0x00, 0x09, 0x0A, 0x1F, 0x20, 0x21, 0x22, 0x28, 0x5B, 0x5D,
-                                       0x7E, 0x7F, 0x80, 0x81, 0xA0, 0xFE, 0xFF};
+    constexpr unsigned char edges[] = {0x00, 0x09, 0x0A, 0x1F, 0x20, 0x21, 0x22, 0x28, 0x5B,
+                                       0x5D, 0x7E, 0x7F, 0x80, 0x81, 0xA0, 0xFE, 0xFF};
     for (const usual_line &line : lines) {
         check_same_split(std::string(line.text));
         for (std::size_t i = 0; i < 4 + line.type_length; ++i) {
