@@ -445,23 +445,19 @@ std::size_t known_type_count = 0;
 bool similar_named[SMC_VALUE_TYPE_COUNT];
 
 // A type of up to four characters, as a number no other such text and no
-// free slot has: the characters, their number and a bit of its own. When
-// `room` holds four characters from the type's first, one load reads them.
-[[gnu::always_inline]] inline std::uint64_t packed_type(std::string_view text,
-                                                        std::string_view room) {
+// free slot has: its number of characters, a bit of its own, and its first
+// two and last two characters, which overlap in a type of three and
+// together are all of one of two or more. Two loads, whatever the length.
+[[gnu::always_inline]] inline std::uint64_t packed_type(std::string_view text) {
     std::uint64_t packed = std::uint64_t{1} << 40 | std::uint64_t{text.size()} << 32;
-    if (room.data() + room.size() - text.data() >= 4) {
-        std::uint32_t word = 0;
-        std::memcpy(&word, text.data(), sizeof word);
-        if constexpr (std::endian::native == std::endian::big) {
-            word = __builtin_bswap32(word);
-        }
-        return packed | (word & ((std::uint64_t{1} << (8 * text.size())) - 1));
+    if (text.size() < 2) {
+        return text.empty() ? packed : packed | static_cast<unsigned char>(text[0]);
     }
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        packed |= std::uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
-    }
-    return packed;
+    std::uint16_t first = 0;
+    std::uint16_t last = 0;
+    std::memcpy(&first, text.data(), sizeof first);
+    std::memcpy(&last, text.data() + text.size() - 2, sizeof last);
+    return packed | std::uint64_t{first} | std::uint64_t{last} << 16;
 }
 
 // The index of a numeric type that `text` names but for letter case;
@@ -512,9 +508,8 @@ std::size_t similar_type(std::string_view text) {
     return found;
 }
 
-[[gnu::always_inline]] inline const known_type &dump_type(std::string_view text,
-                                                          std::string_view line, bool *first) {
-    const std::uint64_t packed = packed_type(text, line);
+[[gnu::always_inline]] inline const known_type &dump_type(std::string_view text, bool *first) {
+    const std::uint64_t packed = packed_type(text);
     constexpr unsigned slot_bits = 6;
     static_assert(known_type_slots == std::size_t{1} << slot_bits);
     std::size_t slot = static_cast<std::size_t>((packed * 0x9E3779B97F4A7C15U) >> (64 - slot_bits));
@@ -582,6 +577,27 @@ void forget_dump_types() {
 namespace {
 
 #ifndef __OPTIMIZE_SIZE__ // builds for size (the web page's module) take the long way alone
+// Whether each byte of `word` lies from that of `lowest` at its place (at
+// most 0x80) to '~': every byte checked at once, a borrow or carry between
+// bytes starting only at a byte that is out of range itself.
+constexpr std::uint64_t each_byte = 0x0101010101010101U;
+constexpr bool bytes_within(std::uint64_t word, std::uint64_t lowest) {
+    constexpr std::uint64_t high_bits = 0x80 * each_byte;
+    const std::uint64_t below = (word - lowest) & ~word & high_bits;
+    const std::uint64_t above = ((word + (127 - '~') * each_byte) | word) & high_bits;
+    return (below | above) == 0;
+}
+
+// The eight characters at `text` as a word, the first in its lowest byte.
+inline std::uint64_t characters_word(const char *text) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text, sizeof word);
+    if constexpr (std::endian::native == std::endian::big) {
+        word = __builtin_bswap64(word);
+    }
+    return word;
+}
+
 // The usual line of the first layout, KEY TYPE BYTES with a key of four
 // characters and a type of three or four (padded to four with a blank),
 // each followed by one blank, with no blanks around the line and no
@@ -590,12 +606,14 @@ namespace {
 // any other line.
 [[gnu::always_inline]] inline bool split_usual_fields(std::string_view line, dump_line *fields,
                                                       std::uint8_t *bytes, std::size_t *count) {
-    // Blanks other than ' ' between the fields take the long way.
-    if (!(line.size() > 10 && line[0] != '[' && is_code_character(line[0]) &&
-          is_code_character(line[1]) && is_code_character(line[2]) && is_code_character(line[3]) &&
-          line[4] == ' ' && is_code_character(line[5]) && is_code_character(line[6]) &&
-          is_code_character(line[7]) && (is_code_character(line[8]) || line[8] == ' ') &&
-          line[9] == ' ' && !is_blank(line[10]) && !is_blank(line.back()))) {
+    // Blanks other than ' ' between the fields take the long way. The key
+    // and the type's first three characters are checked in one word, the
+    // key's blank made a code character there (it is checked by itself).
+    if (!(line.size() > 10 && line[4] == ' ' && line[9] == ' ' && line[0] != '[')) {
+        return false;
+    }
+    if (!(bytes_within(characters_word(line.data()) | std::uint64_t{1} << 32, '!' * each_byte) &&
+          is_printable(line[8]) && !is_blank(line[10]) && !is_blank(line.back()))) {
         return false;
     }
     fields->bytes = part(line, 10, line.size() - 10);
@@ -619,9 +637,11 @@ namespace {
     const char *const end = text + line.size();
     if (!(line.size() > 22 && text[4] == ' ' && text[5] == ' ' && text[6] == '[' &&
           text[11] == ']' && text[12] == ' ' && text[13] == ' ' && !is_blank(text[14]) &&
-          end[-1] == ')' && !is_blank(end[-2]) && is_code_character(text[0]) &&
-          is_code_character(text[1]) && is_code_character(text[2]) && is_code_character(text[3]) &&
-          is_bracketed_type(std::string_view(text + 7, 4)))) {
+          end[-1] == ')' && !is_blank(end[-2]) &&
+          // The key's characters, its blanks and '[' in one word, the
+          // type's in another.
+          bytes_within(characters_word(text), '!' * (each_byte >> 32) | ' ' * (each_byte << 32)) &&
+          bytes_within(characters_word(text + 4), ' ' * each_byte))) {
         return false;
     }
     const char *const at = text + 14;
@@ -723,7 +743,7 @@ namespace {
         return dump_problem::none;
     }
     bool first = false;
-    const known_type &type = dump_type(fields.type, fields.line, &first);
+    const known_type &type = dump_type(fields.type, &first);
     if (!type.numeric) {
         key->kind = fields.type == "ch8*" ? key_kind::text : key_kind::bytes;
         if (first && type.similar != nullptr) {

@@ -17,19 +17,6 @@
 
 namespace smc_convert {
 
-// Where the standard library prints floats' shortest decimals. Apple's
-// libc++ has the function from macOS 13.3 and iOS 16.3 on, and older
-// standard libraries none; there the shortest decimal is searched for with
-// printf and strtof.
-// A build may set SMC_CONVERT_FLOAT_TO_CHARS to 0 to use the search.
-#ifndef SMC_CONVERT_FLOAT_TO_CHARS
-#if defined(__cpp_lib_to_chars) || (defined(_LIBCPP_VERSION) && _LIBCPP_VERSION >= 14000)
-#define SMC_CONVERT_FLOAT_TO_CHARS 1
-#else
-#define SMC_CONVERT_FLOAT_TO_CHARS 0
-#endif
-#endif
-
 namespace {
 
 #if !SMC_CONVERT_FLOAT_TO_CHARS || defined(__APPLE__)
@@ -154,18 +141,7 @@ char *shortest_scientific(float value, char *text, char *text_end) {
 
 } // namespace
 
-std::string_view shortest_float(float value, char *out) {
-#if SMC_CONVERT_FLOAT_TO_CHARS && !defined(__APPLE__) && !defined(__OPTIMIZE_SIZE__)
-    // From 1 to below 2^24, where a float's shortest decimal is positional
-    // and every integer is exact, std::to_chars's fixed form has the same
-    // digits, laid out already: most values take this way. Not in builds
-    // for size (the web page's module), where its code costs some 4 KB.
-    if (const float magnitude = std::fabs(value); magnitude >= 1 && magnitude < 0x1p24F) {
-        const char *const end =
-            std::to_chars(out, out + decimal_capacity, value, std::chars_format::fixed).ptr;
-        return {out, static_cast<std::size_t>(end - out)};
-    }
-#endif
+std::string_view shortest_float_the_long_way(float value, char *out) {
     const auto bits = std::bit_cast<std::uint32_t>(value);
     const bool negative = (bits >> 31) != 0;
     std::size_t length = 0;
