@@ -96,6 +96,10 @@ def check_decode(value_type, order, data, stride):
     check_exact_forms(value_type, order, value)
     if value_type is ValueType.IOFT and abs(value) >= 2**37:
         return  # the nearest double: no longer the bytes' own value
+    if math.isinf(value):  # flt's infinities, which it encodes as themselves
+        assert value_type is ValueType.FLT
+        assert encode(value_type, value, order=order) == bytes(data), (data, value)
+        return
     if value > value_type.max:  # flag's raw values from 2 on
         assert value_type is ValueType.FLAG
         try:
