@@ -189,3 +189,15 @@ function(write_budget_lines kind count file)
   endif()
   file(WRITE "${file}" "${lines}")
 endfunction()
+
+# write_flt_decimals(<program> <count> <file> <work dir>): the decimals that
+# `<program> decode flt` prints for write_budget_lines' flt_raw values, the
+# input of encode flt's budgets.
+function(write_flt_decimals program count file work_dir)
+  write_budget_lines(flt_raw ${count} "${work_dir}/raw.txt")
+  execute_process(COMMAND "${program}" decode flt INPUT_FILE "${work_dir}/raw.txt"
+                  OUTPUT_FILE "${file}" RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "smc_convert decode flt failed (${status})")
+  endif()
+endfunction()

@@ -72,12 +72,7 @@ elseif(OPERATION STREQUAL "decode" AND TYPE STREQUAL "flt")
   write_budget_lines(flt_raw ${LINES} "${input}")
 elseif(OPERATION STREQUAL "encode" AND TYPE STREQUAL "flt")
   # The decimals decode prints for the floats.
-  write_budget_lines(flt_raw ${LINES} "${WORK_DIR}/raw.txt")
-  execute_process(COMMAND "${PROGRAM}" decode flt INPUT_FILE "${WORK_DIR}/raw.txt"
-                  OUTPUT_FILE "${input}" RESULT_VARIABLE status)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "smc_convert decode flt failed (${status})")
-  endif()
+  write_flt_decimals("${PROGRAM}" ${LINES} "${input}" "${WORK_DIR}")
 else()
   message(FATAL_ERROR "no budget input for '${OPERATION} ${TYPE}'")
 endif()
