@@ -23,40 +23,34 @@ constexpr std::array<char, 200> digit_pairs = [] {
     return pairs;
 }();
 
-// Writes the `count` lowest decimal digits of `number`, leading zeros and
-// all, ending just before `end`: two at a time, in 32-bit arithmetic once
-// the number fits. `count` is at least the number's digits.
-void put_digits(std::uint64_t number, std::size_t count, char *end) {
-    for (; number > UINT32_MAX; count -= 2) { // ten digits or more
-        end -= 2;
-        std::memcpy(end, &digit_pairs[2 * static_cast<std::size_t>(number % 100)], 2);
-        number /= 100;
-    }
-    auto rest = static_cast<std::uint32_t>(number);
-    for (; count >= 2; count -= 2) {
-        end -= 2;
-        std::memcpy(end, &digit_pairs[2 * static_cast<std::size_t>(rest % 100)], 2);
-        rest /= 100;
-    }
-    if (count == 1) {
-        end[-1] = static_cast<char>('0' + rest % 10);
-    }
-}
-
-std::size_t decimal_digits(std::uint64_t number) {
-    std::size_t count = 1;
-    for (; number >= 100; number /= 100) {
-        count += 2;
-    }
-    return count + (number >= 10 ? 1 : 0);
-}
-
-// Writes `number` at `out`; returns its number of digits. Kept out of
+// Writes `number` at `out`, which has room for 20 characters more than its
+// digits; returns its number of digits. The digits are written two at a
+// time from the last, in 32-bit arithmetic once the number fits, into a
+// buffer whose 20 characters from the first digit are then copied whole:
+// a copy of fixed size, which compilers make a few moves. Kept out of
 // line: exact_scaled_decimal's values mostly need none of it.
 [[gnu::noinline]] std::size_t put_integer(std::uint64_t number, char *out) {
-    const std::size_t count = decimal_digits(number);
-    put_digits(number, count, out + count);
-    return count;
+    constexpr std::size_t most_digits = 20; // of a 64-bit number
+    char digits[2 * most_digits];
+    char *const end = digits + most_digits;
+    char *start = end;
+    for (; number > UINT32_MAX; number /= 100) {
+        start -= 2;
+        std::memcpy(start, &digit_pairs[2 * static_cast<std::size_t>(number % 100)], 2);
+    }
+    auto rest = static_cast<std::uint32_t>(number);
+    for (; rest >= 100; rest /= 100) {
+        start -= 2;
+        std::memcpy(start, &digit_pairs[2 * static_cast<std::size_t>(rest % 100)], 2);
+    }
+    if (rest >= 10) {
+        start -= 2;
+        std::memcpy(start, &digit_pairs[2 * static_cast<std::size_t>(rest)], 2);
+    } else {
+        *--start = static_cast<char>('0' + rest);
+    }
+    std::memcpy(out, start, most_digits);
+    return static_cast<std::size_t>(end - start);
 }
 
 } // namespace

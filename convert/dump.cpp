@@ -20,6 +20,7 @@
 #include <cstring>
 #include <iterator>
 #include <string_view>
+#include <utility>
 
 namespace smc_convert {
 
@@ -481,6 +482,38 @@ std::size_t similar_type(std::string_view text) {
     return no_similar_type;
 }
 
+// The numeric types kept in known_types, by their codes' four characters
+// as a number: the type of a usual line is found with one look (two at
+// most) at its four characters where they stand (see read_number_line).
+// Each has two slots; a third code with the same two is found the long way.
+struct numeric_code {
+    std::uint32_t code; // 0 for a free slot, which no code is
+    const type_facts *facts;
+};
+constexpr std::size_t numeric_code_slots = 256;
+numeric_code numeric_codes[numeric_code_slots];
+
+[[gnu::always_inline]] inline std::uint32_t code_word(const char *code) {
+    std::uint32_t word = 0;
+    std::memcpy(&word, code, sizeof word);
+    return word;
+}
+
+[[gnu::always_inline]] inline std::size_t numeric_code_slot(std::uint32_t code) {
+    return (code * 0x9E3779B1U) >> 24;
+}
+
+void keep_numeric_code(const type_facts &facts) {
+    const std::uint32_t code = code_word(facts.code);
+    const std::size_t slot = numeric_code_slot(code);
+    for (const std::size_t at : {slot, slot ^ 1}) {
+        if (numeric_codes[at].code == 0) {
+            numeric_codes[at] = numeric_code{code, &facts};
+            return;
+        }
+    }
+}
+
 // What `text`, a type of up to four characters, names, when it is not
 // found in `slot`, its free slot: looked up, and kept there while the table
 // has room. *first says that this is the first line of the run with it.
@@ -499,6 +532,9 @@ std::size_t similar_type(std::string_view text) {
         found.packed = packed;
         ++known_type_count;
         *first = true;
+        if (found.numeric) {
+            keep_numeric_code(found.facts);
+        }
     } else if (similar != no_similar_type) {
         // Not kept, so this line cannot tell whether the run has seen the
         // type before: the warning is given once for the type it names.
@@ -508,14 +544,21 @@ std::size_t similar_type(std::string_view text) {
     return found;
 }
 
-[[gnu::always_inline]] inline const known_type &dump_type(std::string_view text, bool *first) {
-    const std::uint64_t packed = packed_type(text);
+// The slot of the type packed as `packed`: its own, or the free slot where
+// it is to be kept.
+[[gnu::always_inline]] inline std::size_t type_slot(std::uint64_t packed) {
     constexpr unsigned slot_bits = 6;
     static_assert(known_type_slots == std::size_t{1} << slot_bits);
     std::size_t slot = static_cast<std::size_t>((packed * 0x9E3779B97F4A7C15U) >> (64 - slot_bits));
     while (known_types[slot].packed != packed && known_types[slot].packed != 0) {
         slot = (slot + 1) % known_type_slots;
     }
+    return slot;
+}
+
+[[gnu::always_inline]] inline const known_type &dump_type(std::string_view text, bool *first) {
+    const std::uint64_t packed = packed_type(text);
+    const std::size_t slot = type_slot(packed);
     *first = false;
     if (known_types[slot].packed == packed) {
         return known_types[slot];
@@ -569,6 +612,9 @@ void forget_dump_types() {
         known.packed = 0;
     }
     known_type_count = 0;
+    for (numeric_code &numeric : numeric_codes) {
+        numeric = numeric_code{};
+    }
     for (bool &named : similar_named) {
         named = false;
     }
@@ -671,6 +717,121 @@ inline std::uint64_t characters_word(const char *text) {
     return true;
 }
 
+// The numeric type whose code is the four characters at `code` (a
+// three-character code's blank included), which the run has named before,
+// when the key's bytes come in the type's own order; nullptr for any
+// other (a type new to the run takes the long way, which keeps it).
+[[gnu::always_inline]] inline const type_facts *
+known_numeric_type(const read_options &options, const char *key, const char *code) {
+    const std::uint32_t word = code_word(code);
+    const std::size_t slot = numeric_code_slot(word);
+    const type_facts *facts = nullptr;
+    if (numeric_codes[slot].code == word) {
+        facts = numeric_codes[slot].facts;
+    } else if (numeric_codes[slot ^ 1].code == word) {
+        facts = numeric_codes[slot ^ 1].facts;
+    } else {
+        return nullptr;
+    }
+    if (options.order_count != 0 &&
+        order_of_key(options, std::string_view(key, key_length)) != SMC_BYTE_ORDER_OF_TYPE) {
+        return nullptr;
+    }
+    return facts;
+}
+
+// `size` bytes as pairs of digits with one blank between each, at `pairs`,
+// into `bytes`: each pair and blank where it must be, without a loop.
+template <std::size_t... index>
+[[gnu::always_inline]] inline bool read_spaced_pairs_of(const char *pairs, std::uint8_t *bytes,
+                                                        std::index_sequence<index...>) {
+    constexpr std::size_t size = sizeof...(index);
+    const unsigned read = (... | (bytes[index] = static_cast<std::uint8_t>(hex_pair_value(
+                                      pairs + 3 * index)),
+                                  hex_pair_value(pairs + 3 * index)));
+    const unsigned blanks =
+        (0U | ... |
+         (index + 1 < size ? static_cast<unsigned char>(pairs[3 * index + 2]) ^ unsigned{' '} : 0U));
+    return ((read & not_a_digit) | blanks) == 0;
+}
+
+// A numeric type's size of bytes (1, 2, 4 or 8) at `pairs`, which hold
+// them with nothing else: see read_spaced_pairs_of.
+[[gnu::always_inline]] inline bool read_spaced_pairs(const char *pairs, std::size_t size,
+                                                     std::uint8_t *bytes) {
+    switch (size) {
+    case 1:
+        return read_spaced_pairs_of(pairs, bytes, std::make_index_sequence<1>{});
+    case 2:
+        return read_spaced_pairs_of(pairs, bytes, std::make_index_sequence<2>{});
+    case 4:
+        return read_spaced_pairs_of(pairs, bytes, std::make_index_sequence<4>{});
+    case 8:
+        return read_spaced_pairs_of(pairs, bytes, std::make_index_sequence<8>{});
+    default:
+        return false;
+    }
+}
+
+// The number_line of a line that split_usual_fields takes, with its type's
+// size of bytes.
+[[gnu::always_inline]] inline bool read_fields_number(const read_options &options,
+                                                      std::string_view line, number_line *key) {
+    // The key's characters checked as a word; the type's are those of
+    // its code.
+    if (!(line[4] == ' ' && line[9] == ' ' && line[0] != '[' &&
+          bytes_within(characters_word(line.data()) | std::uint64_t{1} << 32, '!' * each_byte))) {
+        return false;
+    }
+    const type_facts *const facts = known_numeric_type(options, line.data(), line.data() + 5);
+    // One blank between the bytes, none after the last.
+    if (facts == nullptr || line.size() != 9 + 3 * facts->size ||
+        !read_spaced_pairs(line.data() + 10, facts->size, key->bytes)) {
+        return false;
+    }
+    key->key = line.data();
+    key->type_length = facts->name.size();
+    key->facts = facts;
+    return true;
+}
+
+// The number_line of a line that split_usual_listing takes, with its
+// type's size of bytes, one blank between each, and none around them
+// inside the parentheses.
+[[gnu::always_inline]] inline bool read_listing_number(const read_options &options,
+                                                       std::string_view line, number_line *key) {
+    constexpr std::size_t opening_size = 7; // "(bytes "
+    const char *const text = line.data();
+    const char *const end = text + line.size();
+    if (!(line.size() > 22 && text[4] == ' ' && text[5] == ' ' && text[6] == '[' &&
+          text[11] == ']' && text[12] == ' ' && text[13] == ' ' && !is_blank(text[14]) &&
+          end[-1] == ')' &&
+          bytes_within(characters_word(text), '!' * (each_byte >> 32) | ' ' * (each_byte << 32)) &&
+          bytes_within(characters_word(text + 4), ' ' * each_byte))) {
+        return false;
+    }
+    const type_facts *const facts = known_numeric_type(options, text, text + 7);
+    if (facts == nullptr) {
+        return false;
+    }
+    const char *const at = text + 14;
+    const char *open = at;
+    while (*open != '(' && open != end - 1) {
+        ++open;
+    }
+    // See split_usual_listing.
+    if (end - open != static_cast<std::ptrdiff_t>(opening_size + 3 * facts->size) ||
+        std::memcmp(open, "(byt", 4) != 0 || std::memcmp(open + 3, "tes ", 4) != 0 ||
+        (open != at && !is_blank(open[-1])) ||
+        !read_spaced_pairs(open + opening_size, facts->size, key->bytes)) {
+        return false;
+    }
+    key->key = text;
+    key->type_length = facts->name.size();
+    key->facts = facts;
+    return true;
+}
+
 #endif
 
 // split_dump_line, for parse_dump_key too without a call.
@@ -770,6 +931,22 @@ namespace {
 
 dump_problem parse_dump_key(const read_options &options, std::string_view line, dump_key *key) {
     return parse_line(options, line, key);
+}
+
+bool read_number_line(const read_options &options, std::string_view line, number_line *key) {
+#ifndef __OPTIMIZE_SIZE__
+    // A listing's key is followed by two blanks, the first layout's by one.
+    if (line.size() > 10 && (line[5] == ' ' ? read_listing_number(options, line, key)
+                                            : read_fields_number(options, line, key))) {
+        key->raw = raw_of_key_bytes(*key->facts, key->bytes);
+        return true;
+    }
+#else
+    (void)options;
+    (void)line;
+    (void)key;
+#endif
+    return false;
 }
 
 void put_dump_problem(const dump_key &key, dump_problem problem, const origin &from) {

@@ -104,16 +104,10 @@ bool is_nan(const type_facts &facts, std::uint64_t raw) {
     constexpr std::uint64_t mantissa = 0x007FFFFF;
     return is_nonfinite(facts, raw) && (raw & mantissa) != 0;
 }
-bool is_nonfinite(const dump_key &key) { return is_nonfinite(key.facts, key.raw); }
-bool is_nan(const dump_key &key) { return is_nan(key.facts, key.raw); }
 
 // "msb" or "lsb": the order the number's bytes were read in.
 char *append_order(char *at, const type_facts &facts) {
     return append(at, facts.least_significant_first ? "lsb" : "msb");
-}
-
-char *append_value(char *at, const dump_key &key) {
-    return at + value_text(key.facts, key.raw, at).size();
 }
 
 // Keys and type codes, of three or four characters as a rule, are checked
@@ -250,41 +244,60 @@ constexpr std::string_view prometheus_header =
     "# HELP smc_value The value of an SMC key, computed from its bytes as its type reads them.\n"
     "# TYPE smc_value gauge\n";
 
+// A numeric key read the long way, as the quick way reads one: a number
+// is printed one way, however it was read.
+number_line number_of(const dump_key &key) {
+    number_line number{key.fields.key.data(), key.fields.type.size(), &key.facts, key.raw, {}};
+    std::memcpy(number.bytes, key.bytes, sizeof number.bytes);
+    return number;
+}
+
+std::string_view key_of(const number_line &key) { return {key.key, key_length}; }
+
 } // namespace
 
+bool put_json_key(const number_line &key) {
+    // 57 characters of names and punctuation at most, besides the fields.
+    constexpr std::size_t capacity =
+        64 + json_escape_capacity(2 * key_length) + 2 * sizeof key.bytes + decimal_capacity;
+    const type_facts &facts = *key.facts;
+    return put_written(capacity, [&key, &facts](char *at) {
+        at = append(at, "{\"key\":\"");
+        at = append_json_escaped(at, key_of(key));
+        at = append(at, "\",\"type\":\"");
+        // A numeric type is written as its code, which needs no escaping:
+        // the code's four characters, cut to the type's (the code with or
+        // without its trailing blanks).
+        std::memcpy(at, facts.code, 4);
+        at += key.type_length;
+        at = append(at, "\",\"bytes\":\"");
+        // Hexadecimal digits and the order's word never need escaping.
+        at += hex_string(key.bytes, facts.size, at).size();
+        at = facts.least_significant_first ? append(at, "\",\"order\":\"lsb\",\"value\":")
+                                           : append(at, "\",\"order\":\"msb\",\"value\":");
+        at = append_json_number(at, facts, key.raw);
+        return append(at, "}\n");
+    });
+}
+
 bool put_json_key(const dump_key &key) {
+    if (key.kind == key_kind::number) {
+        return put_json_key(number_of(key));
+    }
     // 57 characters of names and punctuation at most, besides the fields.
     const std::size_t capacity =
         64 + json_escape_capacity(key.fields.key.size() + key.fields.type.size()) + 2 * key.count +
-        (key.kind == key_kind::text ? json_escape_capacity(key.count) : decimal_capacity);
+        (key.kind == key_kind::text ? json_escape_capacity(key.count) : 0);
     return put_written(capacity, [&key](char *at) {
         at = append(at, "{\"key\":\"");
         at = append_json_escaped(at, key.fields.key);
         at = append(at, "\",\"type\":\"");
-        if (key.kind == key_kind::number) {
-            // A numeric type is written as its code, which needs no
-            // escaping: the code's four characters, cut to the type's (the
-            // code with or without its trailing blanks).
-            std::memcpy(at, key.facts.code, 4);
-            at += key.fields.type.size();
-        } else {
-            at = append_json_escaped(at, key.fields.type);
-        }
+        at = append_json_escaped(at, key.fields.type);
         at = append(at, "\",\"bytes\":\"");
-        // Hexadecimal digits and the order's word never need escaping.
         at += hex_string(key.bytes, key.count, at).size();
-        switch (key.kind) {
-        case key_kind::number:
-            at = key.facts.least_significant_first ? append(at, "\",\"order\":\"lsb\",\"value\":")
-                                                   : append(at, "\",\"order\":\"msb\",\"value\":");
-            at = append_json_number(at, key.facts, key.raw);
-            return append(at, "}\n");
-        case key_kind::text:
+        if (key.kind == key_kind::text) {
             at = append(at, "\",\"value\":\"");
             at = append_json_escaped(at, c_string(key));
-            return append(at, "\"}\n");
-        case key_kind::bytes:
-            break;
         }
         return append(at, "\"}\n");
     });
@@ -293,19 +306,23 @@ bool put_json_key(const dump_key &key) {
 // KEY, TYPE and the value, two blanks apart; a numeric type by its code,
 // any other as the dump writes it, padded to four characters. An empty
 // value leaves no blanks at the end of the line.
+bool put_text_key(const number_line &key) {
+    // KEY, two blanks, the type's four characters, two blanks, the value:
+    // written straight into the output.
+    constexpr std::size_t prefix = 12;
+    return put_line([&key](char *text) {
+               std::memcpy(text, key.key, 4);
+               copy_characters(text + 4, "  ");
+               std::memcpy(text + 6, key.facts->code, 4);
+               copy_characters(text + 10, "  ");
+               return std::string_view(
+                   text, prefix + value_text(*key.facts, key.raw, text + prefix).size());
+           }) == status_ok;
+}
+
 bool put_text_key(const dump_key &key) {
     if (key.kind == key_kind::number) {
-        // KEY, two blanks, the type's four characters, two blanks, the
-        // value: written straight into the output.
-        constexpr std::size_t prefix = 12;
-        return put_line([&key](char *text) {
-                   std::memcpy(text, key.fields.key.data(), 4);
-                   copy_characters(text + 4, "  ");
-                   std::memcpy(text + 6, key.facts.code, 4);
-                   copy_characters(text + 10, "  ");
-                   return std::string_view(
-                       text, prefix + value_text(key.facts, key.raw, text + prefix).size());
-               }) == status_ok;
+        return put_text_key(number_of(key));
     }
     char text[key_text_capacity];
     const std::string_view value = key_text(key, text);
@@ -325,82 +342,88 @@ bool put_text_key(const dump_key &key) {
            put(out, "  ") && put(out, value) && put(out, "\n");
 }
 
-bool put_csv_key(const dump_key &key) {
-    std::size_t value_capacity = decimal_capacity; // a number's digits
-    if (key.kind == key_kind::bytes) {
-        value_capacity = 3 * key.count; // HH and a blank a byte
-    } else if (key.kind == key_kind::text) {
-        value_capacity = csv_field_capacity(key_text_capacity);
-    }
+bool put_csv_key(const number_line &key) {
     // Two fields, each quoted at worst; four commas, the order and CRLF.
+    constexpr std::size_t capacity = 2 * csv_field_capacity(key_length) +
+                                     2 * sizeof key.bytes + decimal_capacity + 16;
+    const type_facts &facts = *key.facts;
+    return put_written(capacity, [&key, &facts](char *at) {
+        at = append_csv_field(at, key_of(key));
+        *at++ = ',';
+        // A numeric type's code needs no quotes (see put_json_key);
+        // numbers, the order's word and bytes never do.
+        std::memcpy(at, facts.code, 4);
+        at += key.type_length;
+        *at++ = ',';
+        at += hex_string(key.bytes, facts.size, at).size();
+        *at++ = ',';
+        at = append_order(at, facts);
+        *at++ = ',';
+        at += value_text(facts, key.raw, at).size();
+        return append(at, "\r\n");
+    });
+}
+
+bool put_csv_key(const dump_key &key) {
+    if (key.kind == key_kind::number) {
+        return put_csv_key(number_of(key));
+    }
+    const std::size_t value_capacity =
+        key.kind == key_kind::bytes ? 3 * key.count // HH and a blank a byte
+                                    : csv_field_capacity(key_text_capacity);
+    // Two fields, each quoted at worst; four commas and CRLF.
     const std::size_t capacity = csv_field_capacity(key.fields.key.size()) +
                                  csv_field_capacity(key.fields.type.size()) + 2 * key.count +
                                  value_capacity + 16;
     return put_written(capacity, [&key](char *at) {
         at = append_csv_field(at, key.fields.key);
         *at++ = ',';
-        if (key.kind == key_kind::number) {
-            // A numeric type's code needs no quotes (see put_json_key).
-            std::memcpy(at, key.facts.code, 4);
-            at += key.fields.type.size();
-        } else {
-            at = append_csv_field(at, key.fields.type);
-        }
+        at = append_csv_field(at, key.fields.type);
         *at++ = ',';
         at += hex_string(key.bytes, key.count, at).size();
-        *at++ = ',';
-        switch (key.kind) {
-        case key_kind::number:
-            // Numbers, the order's word and bytes never need quotes.
-            at = append_order(at, key.facts);
-            *at++ = ',';
-            at = append_value(at, key);
-            break;
-        case key_kind::text: {
-            *at++ = ',';
+        // No order for a key that is no number.
+        at = append(at, ",,");
+        if (key.kind == key_kind::text) {
             char text[key_text_capacity];
             at = append_csv_field(at, c_text(key.bytes, key.count, text));
-            break;
-        }
-        case key_kind::bytes:
-            *at++ = ',';
+        } else {
             at += hex_bytes(key.bytes, key.count, at).size();
-            break;
         }
         return append(at, "\r\n");
     });
 }
 
-bool put_prometheus_key(const dump_key &key) {
-    if (key.kind != key_kind::number) {
-        return true;
-    }
+bool put_prometheus_key(const number_line &key) {
     // 39 characters of names and punctuation at most, besides the fields.
-    const std::size_t capacity =
-        48 + label_value_capacity(key.fields.key.size()) + key.facts.name.size() + decimal_capacity;
-    return put_written(capacity, [&key](char *at) {
+    constexpr std::size_t capacity = 48 + label_value_capacity(key_length) + 4 + decimal_capacity;
+    const type_facts &facts = *key.facts;
+    return put_written(capacity, [&key, &facts](char *at) {
         at = append(at, "smc_value{key=\"");
-        at = append_label_value(at, key.fields.key);
+        at = append_label_value(at, key_of(key));
         at = append(at, "\",type=\"");
         // The name is the code without its trailing blanks: four bytes
         // copied, which compilers do without a call.
-        std::memcpy(at, key.facts.code, 4);
-        at += key.facts.name.size();
-        if (key.facts.order != SMC_BYTE_ORDER_OF_TYPE) {
+        std::memcpy(at, facts.code, 4);
+        at += facts.name.size();
+        if (facts.order != SMC_BYTE_ORDER_OF_TYPE) {
             at = append(at, "\",order=\"");
-            at = append_order(at, key.facts);
+            at = append_order(at, facts);
         }
         at = append(at, "\"} ");
-        if (is_nan(key)) {
+        if (is_nan(facts, key.raw)) {
             at = append(at, "NaN");
-        } else if (is_nonfinite(key)) {
+        } else if (is_nonfinite(facts, key.raw)) {
             at = append(at, (key.raw >> 31) != 0 ? "-Inf" : "+Inf");
         } else {
-            at = append_value(at, key);
+            at += value_text(facts, key.raw, at).size();
         }
         *at++ = '\n';
         return at;
     });
+}
+
+bool put_prometheus_key(const dump_key &key) {
+    return key.kind != key_kind::number || put_prometheus_key(number_of(key));
 }
 
 namespace {
@@ -454,24 +477,26 @@ bool grow_samples() {
 } // namespace
 
 bool repeats_a_prometheus_sample(const dump_key &key, const origin &from) {
-    if (key.kind != key_kind::number) {
-        return false;
-    }
+    return key.kind == key_kind::number && repeats_a_prometheus_sample(number_of(key), from);
+}
+
+bool repeats_a_prometheus_sample(const number_line &number, const origin &from) {
+    const std::string_view key = key_of(number);
     if (2 * (samples.used + 1) > samples.slot_count && !grow_samples()) {
-        begin_quoted_message(from, key.fields.key);
+        begin_quoted_message(from, key);
         std::fputs("out of memory for the keys of the dump\n", stderr);
         return true;
     }
-    sample_slot *const slot = find_sample(samples, key_name(key.fields.key));
+    sample_slot *const slot = find_sample(samples, key_name(key));
     if (slot->line != 0) {
-        begin_quoted_message(from, key.fields.key);
+        begin_quoted_message(from, key);
         std::fprintf(stderr,
                      "the key is on line %ld too: the Prometheus format takes one sample of a "
                      "series\n",
                      slot->line);
         return true;
     }
-    *slot = sample_slot{key_name(key.fields.key), from.line};
+    *slot = sample_slot{key_name(key), from.line};
     ++samples.used;
     return false;
 }

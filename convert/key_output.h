@@ -34,7 +34,9 @@ bool parse_key_format(std::string_view name, key_format *format);
 // names both lines (and so is a key that there is no memory to check).
 // Keys are remembered until forget_samples.
 bool repeats_a_prometheus_sample(const dump_key &key, const origin &from);
-inline bool repeats_a_sample(key_format format, const dump_key &key, const origin &from) {
+bool repeats_a_prometheus_sample(const number_line &key, const origin &from);
+template <typename Key>
+bool repeats_a_sample(key_format format, const Key &key, const origin &from) {
     return format == key_format::prometheus && repeats_a_prometheus_sample(key, from);
 }
 void forget_samples();
@@ -50,11 +52,13 @@ bool put_format_start(key_format format);
 // for ch8* "value", its text up to the first NUL, each byte outside
 // printable ASCII as \u00HH. False once a write has failed.
 bool put_json_key(const dump_key &key);
+bool put_json_key(const number_line &key);
 
 // KEY, TYPE and the value, two blanks apart; a numeric type by its code,
 // any other as the dump writes it, padded to four characters. An empty
 // value leaves no blanks at the end of the line. False once a write has failed.
 bool put_text_key(const dump_key &key);
+bool put_text_key(const number_line &key);
 
 // The members of JSON objects of other commands, written as put_json_key
 // writes its own. False once a write has failed.
@@ -89,31 +93,34 @@ std::string_view type_column(const dump_key &key, char *text);
 // output shows it, empty where that has none. A field that holds a comma,
 // a quote, CR or LF is quoted. False once a write has failed.
 bool put_csv_key(const dump_key &key);
+bool put_csv_key(const number_line &key);
 
 // A sample of the gauge smc_value for a numeric key, labelled with the key,
 // the type's code without trailing blanks and, where --order set it, the
 // order: smc_value{key="TC0P",type="sp78"} 58.5. NaN, +Inf and -Inf for
 // those floats. Other keys print nothing. False once a write has failed.
 bool put_prometheus_key(const dump_key &key);
+bool put_prometheus_key(const number_line &key);
 
-// Calls `use` with the function above that prints a key in `format`, as an
-// object of a type of its own, so that a loop over the keys calls it
-// directly rather than choosing it again for each key.
+// Calls `use` with the function above that prints a key (a dump_key or a
+// number_line) in `format`, as an object of a type of its own, so that a
+// loop over the keys calls it directly rather than choosing it again for
+// each key.
 template <typename User> auto with_key_printer(key_format format, User use) {
     switch (format) {
     case key_format::json:
-        return use([](const dump_key &key) { return put_json_key(key); });
+        return use([](const auto &key) { return put_json_key(key); });
     case key_format::csv:
-        return use([](const dump_key &key) { return put_csv_key(key); });
+        return use([](const auto &key) { return put_csv_key(key); });
     case key_format::prometheus: {
-        const auto result = use([](const dump_key &key) { return put_prometheus_key(key); });
+        const auto result = use([](const auto &key) { return put_prometheus_key(key); });
         forget_samples();
         return result;
     }
     case key_format::text:
         break;
     }
-    return use([](const dump_key &key) { return put_text_key(key); });
+    return use([](const auto &key) { return put_text_key(key); });
 }
 
 } // namespace smc_convert

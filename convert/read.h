@@ -42,6 +42,15 @@ int read_keys(const read_options &options, key_format format, dump_key &key, Key
     forget_dump_types();
     return convert_lines(
         [&options, format, bad_line, &key, put_key](std::string_view line, const origin &from) {
+            // Most lines of a dump are usual lines of numeric keys.
+            number_line number;
+            if (read_number_line(options, line, &number)) {
+                if (repeats_a_sample(format, number, from)) {
+                    *bad_line = true;
+                    return options.keep_going ? status_ok : status_usage;
+                }
+                return put_key(number) ? status_ok : status_write_failed;
+            }
             const dump_problem problem = read_dump_key(options, line, from, &key);
             if (problem == dump_problem::blank) {
                 return status_ok;

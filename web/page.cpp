@@ -53,7 +53,7 @@ int run_read_for_page(int count, char **arguments) {
     static dump_key key;
     bool bad_line = false;
     const int status = read_keys(
-        settings.dump, key_format::json, key, [](const dump_key &k) { return put_json_key(k); },
+        settings.dump, key_format::json, key, [](const auto &k) { return put_json_key(k); },
         &bad_line);
     return status == status_ok && bad_line ? status_usage : status;
 }
