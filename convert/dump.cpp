@@ -8,6 +8,7 @@
 #include "hex.h"
 #include "key_order.h"
 #include "messages.h"
+#include "number_lines.h"
 #include "status.h"
 #include "streams.h"
 #include "type_facts.h"
@@ -406,27 +407,6 @@ dump_problem split_arrow(std::string_view line, dump_line *fields, std::uint8_t 
     return fields->length == *count ? dump_problem::none : dump_problem::length_mismatch;
 }
 
-// raw_of_bytes for a key's bytes, which have room for eight whatever the
-// type's size: one load of eight, in the order the bytes are read in, and
-// the type's size of them. Every line of a dump passes here: a call of the
-// library's byte helpers costs some 25 instructions a line
-// (smc_raw_from_bytes_sized) or 35 (smc_value_raw_from_bytes_ordered, which
-// looks the type up again), more than read's budget has room for.
-[[gnu::always_inline]] inline std::uint64_t raw_of_key_bytes(const type_facts &facts,
-                                                             const std::uint8_t *bytes) {
-    static_assert(max_dump_bytes >= sizeof(std::uint64_t));
-    std::uint64_t word = 0;
-    std::memcpy(&word, bytes, sizeof word);
-    if constexpr (std::endian::native == std::endian::big) {
-        word = __builtin_bswap64(word);
-    }
-    const unsigned unused_bits = 64 - 8 * static_cast<unsigned>(facts.size);
-    if (facts.least_significant_first) {
-        return word << unused_bits >> unused_bits;
-    }
-    return __builtin_bswap64(word) >> unused_bits;
-}
-
 // The types a dump names, each looked up once: a dump names a handful of
 // types over and over. A slot per type, found by its characters packed
 // into a number (see packed_type), in a table that is never full in
@@ -482,26 +462,11 @@ std::size_t similar_type(std::string_view text) {
     return no_similar_type;
 }
 
-// The numeric types kept in known_types, by their codes' four characters
-// as a number: the type of a usual line is found with one look (two at
-// most) at its four characters where they stand (see read_number_line).
-// Each has two slots; a third code with the same two is found the long way.
-struct numeric_code {
-    std::uint32_t code; // 0 for a free slot, which no code is
-    const type_facts *facts;
-};
-constexpr std::size_t numeric_code_slots = 256;
+} // namespace
+
 numeric_code numeric_codes[numeric_code_slots];
 
-[[gnu::always_inline]] inline std::uint32_t code_word(const char *code) {
-    std::uint32_t word = 0;
-    std::memcpy(&word, code, sizeof word);
-    return word;
-}
-
-[[gnu::always_inline]] inline std::size_t numeric_code_slot(std::uint32_t code) {
-    return (code * 0x9E3779B1U) >> 24;
-}
+namespace {
 
 void keep_numeric_code(const type_facts &facts) {
     const std::uint32_t code = code_word(facts.code);
@@ -623,27 +588,6 @@ void forget_dump_types() {
 namespace {
 
 #ifndef __OPTIMIZE_SIZE__ // builds for size (the web page's module) take the long way alone
-// Whether each byte of `word` lies from that of `lowest` at its place (at
-// most 0x80) to '~': every byte checked at once, a borrow or carry between
-// bytes starting only at a byte that is out of range itself.
-constexpr std::uint64_t each_byte = 0x0101010101010101U;
-constexpr bool bytes_within(std::uint64_t word, std::uint64_t lowest) {
-    constexpr std::uint64_t high_bits = 0x80 * each_byte;
-    const std::uint64_t below = (word - lowest) & ~word & high_bits;
-    const std::uint64_t above = ((word + (127 - '~') * each_byte) | word) & high_bits;
-    return (below | above) == 0;
-}
-
-// The eight characters at `text` as a word, the first in its lowest byte.
-inline std::uint64_t characters_word(const char *text) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, text, sizeof word);
-    if constexpr (std::endian::native == std::endian::big) {
-        word = __builtin_bswap64(word);
-    }
-    return word;
-}
-
 // The usual line of the first layout, KEY TYPE BYTES with a key of four
 // characters and a type of three or four (padded to four with a blank),
 // each followed by one blank, with no blanks around the line and no
@@ -717,120 +661,6 @@ inline std::uint64_t characters_word(const char *text) {
     return true;
 }
 
-// The numeric type whose code is the four characters at `code` (a
-// three-character code's blank included), which the run has named before,
-// when the key's bytes come in the type's own order; nullptr for any
-// other (a type new to the run takes the long way, which keeps it).
-[[gnu::always_inline]] inline const type_facts *
-known_numeric_type(const read_options &options, const char *key, const char *code) {
-    const std::uint32_t word = code_word(code);
-    const std::size_t slot = numeric_code_slot(word);
-    const type_facts *facts = nullptr;
-    if (numeric_codes[slot].code == word) {
-        facts = numeric_codes[slot].facts;
-    } else if (numeric_codes[slot ^ 1].code == word) {
-        facts = numeric_codes[slot ^ 1].facts;
-    } else {
-        return nullptr;
-    }
-    if (options.order_count != 0 &&
-        order_of_key(options, std::string_view(key, key_length)) != SMC_BYTE_ORDER_OF_TYPE) {
-        return nullptr;
-    }
-    return facts;
-}
-
-// `size` bytes as pairs of digits with one blank between each, at `pairs`,
-// into `bytes`: each pair and blank where it must be, without a loop.
-template <std::size_t... index>
-[[gnu::always_inline]] inline bool read_spaced_pairs_of(const char *pairs, std::uint8_t *bytes,
-                                                        std::index_sequence<index...>) {
-    constexpr std::size_t size = sizeof...(index);
-    const unsigned read = (... | (bytes[index] = static_cast<std::uint8_t>(hex_pair_value(
-                                      pairs + 3 * index)),
-                                  hex_pair_value(pairs + 3 * index)));
-    const unsigned blanks =
-        (0U | ... |
-         (index + 1 < size ? static_cast<unsigned char>(pairs[3 * index + 2]) ^ unsigned{' '} : 0U));
-    return ((read & not_a_digit) | blanks) == 0;
-}
-
-// A numeric type's size of bytes (1, 2, 4 or 8) at `pairs`, which hold
-// them with nothing else: see read_spaced_pairs_of.
-[[gnu::always_inline]] inline bool read_spaced_pairs(const char *pairs, std::size_t size,
-                                                     std::uint8_t *bytes) {
-    switch (size) {
-    case 1:
-        return read_spaced_pairs_of(pairs, bytes, std::make_index_sequence<1>{});
-    case 2:
-        return read_spaced_pairs_of(pairs, bytes, std::make_index_sequence<2>{});
-    case 4:
-        return read_spaced_pairs_of(pairs, bytes, std::make_index_sequence<4>{});
-    case 8:
-        return read_spaced_pairs_of(pairs, bytes, std::make_index_sequence<8>{});
-    default:
-        return false;
-    }
-}
-
-// The number_line of a line that split_usual_fields takes, with its type's
-// size of bytes.
-[[gnu::always_inline]] inline bool read_fields_number(const read_options &options,
-                                                      std::string_view line, number_line *key) {
-    // The key's characters checked as a word; the type's are those of
-    // its code.
-    if (!(line[4] == ' ' && line[9] == ' ' && line[0] != '[' &&
-          bytes_within(characters_word(line.data()) | std::uint64_t{1} << 32, '!' * each_byte))) {
-        return false;
-    }
-    const type_facts *const facts = known_numeric_type(options, line.data(), line.data() + 5);
-    // One blank between the bytes, none after the last.
-    if (facts == nullptr || line.size() != 9 + 3 * facts->size ||
-        !read_spaced_pairs(line.data() + 10, facts->size, key->bytes)) {
-        return false;
-    }
-    key->key = line.data();
-    key->type_length = facts->name.size();
-    key->facts = facts;
-    return true;
-}
-
-// The number_line of a line that split_usual_listing takes, with its
-// type's size of bytes, one blank between each, and none around them
-// inside the parentheses.
-[[gnu::always_inline]] inline bool read_listing_number(const read_options &options,
-                                                       std::string_view line, number_line *key) {
-    constexpr std::size_t opening_size = 7; // "(bytes "
-    const char *const text = line.data();
-    const char *const end = text + line.size();
-    if (!(line.size() > 22 && text[4] == ' ' && text[5] == ' ' && text[6] == '[' &&
-          text[11] == ']' && text[12] == ' ' && text[13] == ' ' && !is_blank(text[14]) &&
-          end[-1] == ')' &&
-          bytes_within(characters_word(text), '!' * (each_byte >> 32) | ' ' * (each_byte << 32)) &&
-          bytes_within(characters_word(text + 4), ' ' * each_byte))) {
-        return false;
-    }
-    const type_facts *const facts = known_numeric_type(options, text, text + 7);
-    if (facts == nullptr) {
-        return false;
-    }
-    const char *const at = text + 14;
-    const char *open = at;
-    while (*open != '(' && open != end - 1) {
-        ++open;
-    }
-    // See split_usual_listing.
-    if (end - open != static_cast<std::ptrdiff_t>(opening_size + 3 * facts->size) ||
-        std::memcmp(open, "(byt", 4) != 0 || std::memcmp(open + 3, "tes ", 4) != 0 ||
-        (open != at && !is_blank(open[-1])) ||
-        !read_spaced_pairs(open + opening_size, facts->size, key->bytes)) {
-        return false;
-    }
-    key->key = text;
-    key->type_length = facts->name.size();
-    key->facts = facts;
-    return true;
-}
 
 #endif
 
@@ -890,9 +720,38 @@ dump_problem split_dump_line(std::string_view line, dump_line *fields, std::uint
 
 namespace {
 
+// A dump_key of a line that read_number_line read into `number`, as the
+// long way reads it.
+[[gnu::always_inline]] inline void set_number_key(std::string_view line, const number_line &number,
+                                                  dump_key *key) {
+    const std::size_t size = number.facts->size;
+    const std::size_t pairs_size = 3 * size - 1;
+    const bool listing = line[5] == ' ';
+    dump_line &fields = key->fields;
+    fields.layout = listing ? dump_layout::listing : dump_layout::fields;
+    fields.line = line;
+    fields.key = part(line, 0, key_length);
+    fields.type = part(line, listing ? 7 : 5, number.type_length);
+    fields.bytes = part(line, line.size() - pairs_size - (listing ? 1 : 0), pairs_size);
+    fields.no_data = false;
+    fields.type_code = {};
+    fields.length = 0;
+    key->kind = key_kind::number;
+    std::memcpy(static_cast<void *>(&key->facts), number.facts, sizeof key->facts);
+    std::memcpy(key->bytes, number.bytes, sizeof number.bytes);
+    key->count = size;
+    key->raw = number.raw;
+    key->similar_type = {};
+}
+
 // parse_dump_key, for read_dump_key too without a call.
 [[gnu::always_inline]] inline dump_problem parse_line(const read_options &options,
                                                       std::string_view line, dump_key *key) {
+    number_line number;
+    if (read_number_line(options, line, &number)) {
+        set_number_key(line, number, key);
+        return dump_problem::none;
+    }
     dump_line &fields = key->fields;
     key->similar_type = {};
     const dump_problem problem = split_line(line, &fields, key->bytes, &key->count);
@@ -933,21 +792,6 @@ dump_problem parse_dump_key(const read_options &options, std::string_view line, 
     return parse_line(options, line, key);
 }
 
-bool read_number_line(const read_options &options, std::string_view line, number_line *key) {
-#ifndef __OPTIMIZE_SIZE__
-    // A listing's key is followed by two blanks, the first layout's by one.
-    if (line.size() > 10 && (line[5] == ' ' ? read_listing_number(options, line, key)
-                                            : read_fields_number(options, line, key))) {
-        key->raw = raw_of_key_bytes(*key->facts, key->bytes);
-        return true;
-    }
-#else
-    (void)options;
-    (void)line;
-    (void)key;
-#endif
-    return false;
-}
 
 void put_dump_problem(const dump_key &key, dump_problem problem, const origin &from) {
     const dump_line &fields = key.fields;

@@ -119,26 +119,6 @@ void forget_dump_types();
 // into `line`.
 dump_problem parse_dump_key(const read_options &options, std::string_view line, dump_key *key);
 
-// A usual line of a numeric key, read the quick way: its parts where they
-// are, its type's facts as looked up on an earlier line.
-struct number_line {
-    const char *key;         // its four characters
-    std::size_t type_length; // the type's characters as written, without trailing blanks
-    const type_facts *facts; // in the type's own order
-    std::uint64_t raw;
-    std::uint8_t bytes[sizeof(std::uint64_t)]; // the type's size of them, as delivered
-};
-
-// Reads `line` into *key when it is a usual line of a numeric key:
-// KEY TYPE BYTES with single blanks, or a listing's KEY  [TYPE]  [VALUE
-// ](bytes HH HH ...) with single blanks in the parentheses; a key of four
-// printable characters other than blanks; a numeric type that an earlier
-// line of the run named, with exactly its size of bytes; and no --order
-// for the key. parse_dump_key reads such a line the same. False, with
-// nothing decided, for any other line, which parse_dump_key must read.
-// Builds for size take every line the long way.
-bool read_number_line(const read_options &options, std::string_view line, number_line *key);
-
 // Writes the message for a line that parse_dump_key refused ("smc_convert:
 // line N: 'SUBJECT': ...").
 void put_dump_problem(const dump_key &key, dump_problem problem, const origin &from);

@@ -7,6 +7,7 @@
 
 #include "decimal_writing.h"
 #include "dump.h"
+#include "number_lines.h"
 #include "type_facts.h"
 
 #include <cstddef>
