@@ -105,6 +105,22 @@ bool is_nan(const type_facts &facts, std::uint64_t raw) {
     return is_nonfinite(facts, raw) && (raw & mantissa) != 0;
 }
 
+// A number's bytes (1, 2, 4 or 8 of them) as --json writes them: its size
+// a constant in each case, so that hex_string's loop unrolls.
+[[gnu::always_inline]] inline char *append_number_bytes(char *at, const std::uint8_t *bytes,
+                                                        std::size_t size) {
+    switch (size) {
+    case 1:
+        return at + hex_string(bytes, 1, at).size();
+    case 2:
+        return at + hex_string(bytes, 2, at).size();
+    case 4:
+        return at + hex_string(bytes, 4, at).size();
+    default:
+        return at + hex_string(bytes, size, at).size();
+    }
+}
+
 // "msb" or "lsb": the order the number's bytes were read in.
 char *append_order(char *at, const type_facts &facts) {
     return append(at, facts.least_significant_first ? "lsb" : "msb");
@@ -146,7 +162,7 @@ template <const byte_set &plain, typename Escaper>
 constexpr byte_set json_plain =
     bytes_where([](unsigned char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; });
 
-char *append_json_escaped(char *at, std::string_view text) {
+[[gnu::always_inline]] inline char *append_json_escaped(char *at, std::string_view text) {
     return append_escaped<json_plain>(
         at, text, [](char *to, std::string_view all) { return to + json_escape(all, to).size(); });
 }
@@ -206,7 +222,7 @@ char *append_csv_text(char *to, std::string_view prefix, std::string_view text) 
     return to;
 }
 
-char *append_csv_field(char *at, std::string_view text) {
+[[gnu::always_inline]] inline char *append_csv_field(char *at, std::string_view text) {
     if (!text.empty() && starts_formula(text[0])) {
         return append_csv_text(at, "'", text);
     }
@@ -221,7 +237,7 @@ constexpr std::size_t label_value_capacity(std::size_t size) { return 2 * size; 
 constexpr byte_set label_plain =
     bytes_where([](unsigned char c) { return c != '\\' && c != '"' && c != '\n'; });
 
-char *append_label_value(char *at, std::string_view text) {
+[[gnu::always_inline]] inline char *append_label_value(char *at, std::string_view text) {
     return append_escaped<label_plain>(at, text, [](char *to, std::string_view all) {
         for (const char c : all) {
             if (c == '\\' || c == '"') {
@@ -272,7 +288,7 @@ bool put_json_key(const number_line &key) {
         at += key.type_length;
         at = append(at, "\",\"bytes\":\"");
         // Hexadecimal digits and the order's word never need escaping.
-        at += hex_string(key.bytes, facts.size, at).size();
+        at = append_number_bytes(at, key.bytes, facts.size);
         at = facts.least_significant_first ? append(at, "\",\"order\":\"lsb\",\"value\":")
                                            : append(at, "\",\"order\":\"msb\",\"value\":");
         at = append_json_number(at, facts, key.raw);
@@ -355,7 +371,7 @@ bool put_csv_key(const number_line &key) {
         std::memcpy(at, facts.code, 4);
         at += key.type_length;
         *at++ = ',';
-        at += hex_string(key.bytes, facts.size, at).size();
+        at = append_number_bytes(at, key.bytes, facts.size);
         *at++ = ',';
         at = append_order(at, facts);
         *at++ = ',';
