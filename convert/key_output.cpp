@@ -322,20 +322,6 @@ bool put_json_key(const dump_key &key) {
 // KEY, TYPE and the value, two blanks apart; a numeric type by its code,
 // any other as the dump writes it, padded to four characters. An empty
 // value leaves no blanks at the end of the line.
-bool put_text_key(const number_line &key) {
-    // KEY, two blanks, the type's four characters, two blanks, the value:
-    // written straight into the output.
-    constexpr std::size_t prefix = 12;
-    return put_line([&key](char *text) {
-               std::memcpy(text, key.key, 4);
-               copy_characters(text + 4, "  ");
-               std::memcpy(text + 6, key.facts->code, 4);
-               copy_characters(text + 10, "  ");
-               return std::string_view(
-                   text, prefix + value_text(*key.facts, key.raw, text + prefix).size());
-           }) == status_ok;
-}
-
 bool put_text_key(const dump_key &key) {
     if (key.kind == key_kind::number) {
         return put_text_key(number_of(key));

@@ -5,13 +5,18 @@
 #ifndef SMC_CONVERT_KEY_OUTPUT_H
 #define SMC_CONVERT_KEY_OUTPUT_H
 
+#include "characters.h"
 #include "decimal_writing.h"
 #include "dump.h"
 #include "number_lines.h"
+#include "io.h"
+#include "streams.h"
 #include "type_facts.h"
+#include "value_text.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace smc_convert {
@@ -59,7 +64,24 @@ bool put_json_key(const number_line &key);
 // any other as the dump writes it, padded to four characters. An empty
 // value leaves no blanks at the end of the line. False once a write has failed.
 bool put_text_key(const dump_key &key);
-bool put_text_key(const number_line &key);
+// Inline, and straight into the output: most lines of a dump are printed
+// here.
+[[gnu::always_inline]] inline bool put_text_key(const number_line &key) {
+    // KEY, two blanks, the type's four characters, two blanks, the value.
+    constexpr std::size_t prefix = 12;
+    char *const text = room(out, prefix + decimal_capacity + 1);
+    if (text == nullptr) {
+        return false;
+    }
+    std::memcpy(text, key.key, 4);
+    copy_characters(text + 4, "  ");
+    std::memcpy(text + 6, key.facts->code, 4);
+    copy_characters(text + 10, "  ");
+    const std::size_t length = prefix + value_text(*key.facts, key.raw, text + prefix).size();
+    text[length] = '\n';
+    out.used += length + 1;
+    return true;
+}
 
 // The members of JSON objects of other commands, written as put_json_key
 // writes its own. False once a write has failed.
