@@ -7,6 +7,7 @@
 #include "decimal_writing.h"
 #include "dump.h"
 #include "escaping.h"
+#include "field_writing.h"
 #include "hex.h"
 #include "io.h"
 #include "key_hash.h"
@@ -55,19 +56,6 @@ bool parse_key_format(std::string_view name, key_format *format) {
 
 namespace {
 
-// A line is written straight into the output buffer by a writer that takes
-// where to start and returns where it ended, rather than as pieces each
-// appended, checked for room and copied on its own. Each line's room is
-// reckoned from the sizes of the key's fields.
-char *append(char *at, std::string_view text) {
-    std::memcpy(at, text.data(), text.size());
-    return at + text.size();
-}
-template <std::size_t size> char *append(char *at, const char (&text)[size]) {
-    copy_characters(at, text);
-    return at + size - 1;
-}
-
 // A line of a key with few bytes is written into the output buffer; a long
 // one, of a key with many bytes, in a buffer of its own and then appended,
 // so that the output buffer fills as far as with other lines.
@@ -95,90 +83,6 @@ template <typename Writer> bool put_written(std::size_t capacity, Writer write) 
     return put(out, std::string_view(long_line, size));
 }
 
-// A float's bits that are NaN or an infinity.
-bool is_nonfinite(const type_facts &facts, std::uint64_t raw) {
-    constexpr std::uint64_t exponent = 0x7F800000;
-    return is_float(facts) && (raw & exponent) == exponent;
-}
-bool is_nan(const type_facts &facts, std::uint64_t raw) {
-    constexpr std::uint64_t mantissa = 0x007FFFFF;
-    return is_nonfinite(facts, raw) && (raw & mantissa) != 0;
-}
-
-// A number's bytes (1, 2, 4 or 8 of them) as --json writes them: its size
-// a constant in each case, so that hex_string's loop unrolls.
-[[gnu::always_inline]] inline char *append_number_bytes(char *at, const std::uint8_t *bytes,
-                                                        std::size_t size) {
-    switch (size) {
-    case 1:
-        return at + hex_string(bytes, 1, at).size();
-    case 2:
-        return at + hex_string(bytes, 2, at).size();
-    case 4:
-        return at + hex_string(bytes, 4, at).size();
-    default:
-        return at + hex_string(bytes, size, at).size();
-    }
-}
-
-// "msb" or "lsb": the order the number's bytes were read in.
-char *append_order(char *at, const type_facts &facts) {
-    return append(at, facts.least_significant_first ? "lsb" : "msb");
-}
-
-// Keys and type codes, of three or four characters as a rule, are checked
-// and copied whole, without a loop, and escaped only where they hold a
-// byte that needs it. A byte_set tells the bytes that need no escaping.
-// (1 for such a byte, 0 for others: they are combined with &, without a
-// branch each.)
-using byte_set = std::array<std::uint8_t, 256>;
-
-template <typename Predicate> constexpr byte_set bytes_where(Predicate is_plain_byte) {
-    byte_set plain{};
-    for (std::size_t c = 0; c < plain.size(); ++c) {
-        plain[c] = is_plain_byte(static_cast<unsigned char>(c)) ? 1 : 0;
-    }
-    return plain;
-}
-
-// Copies `text` when every byte of it is in `plain`, escaping it with
-// `escape` otherwise.
-template <const byte_set &plain, typename Escaper>
-[[gnu::always_inline]] inline char *append_escaped(char *at, std::string_view text,
-                                                   Escaper escape) {
-    const auto *const c = reinterpret_cast<const unsigned char *>(text.data());
-    if (text.size() == 4 && (plain[c[0]] & plain[c[1]] & plain[c[2]] & plain[c[3]]) != 0) {
-        std::memcpy(at, c, 4);
-        return at + 4;
-    }
-    if (text.size() == 3 && (plain[c[0]] & plain[c[1]] & plain[c[2]]) != 0) {
-        std::memcpy(at, c, 3);
-        return at + 3;
-    }
-    return escape(at, text);
-}
-
-// JSON: printable ASCII but for the quote and the backslash.
-constexpr byte_set json_plain =
-    bytes_where([](unsigned char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; });
-
-[[gnu::always_inline]] inline char *append_json_escaped(char *at, std::string_view text) {
-    return append_escaped<json_plain>(
-        at, text, [](char *to, std::string_view all) { return to + json_escape(all, to).size(); });
-}
-
-// A number as --json writes it: its digits, or for a NaN or an infinity,
-// which JSON has no number for, the string "nan", "inf" or "-inf".
-char *append_json_number(char *at, const type_facts &facts, std::uint64_t raw) {
-    if (is_nonfinite(facts, raw)) {
-        *at++ = '"';
-        at = is_nan(facts, raw) ? append(at, "nan") : at + value_text(facts, raw, at).size();
-        *at++ = '"';
-        return at;
-    }
-    return at + value_text(facts, raw, at).size();
-}
-
 // The bytes of a ch8* value up to its first NUL, as they are.
 std::string_view c_string(const std::uint8_t *bytes, std::size_t count) {
     const auto *const text = reinterpret_cast<const char *>(bytes);
@@ -187,72 +91,6 @@ std::string_view c_string(const std::uint8_t *bytes, std::size_t count) {
                                  : count};
 }
 std::string_view c_string(const dump_key &key) { return c_string(key.bytes, key.count); }
-
-// A CSV field (RFC 4180): as it is, or between quotes, each quote doubled,
-// when it holds a comma, a quote, CR or LF. Text that a spreadsheet would
-// take for a formula, one that starts with =, +, -, @, a tab or CR, gets a
-// ' before it, which the spreadsheet shows as text (a dump is anyone's, and
-// its keys and texts with it). At most 2 x size + 3 characters.
-constexpr std::size_t csv_field_capacity(std::size_t size) { return 2 * size + 3; }
-constexpr byte_set csv_plain =
-    bytes_where([](unsigned char c) { return c != ',' && c != '"' && c != '\r' && c != '\n'; });
-
-constexpr bool starts_formula(char c) {
-    return c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r';
-}
-
-// `prefix` and `text` as one field, between quotes where it needs them.
-char *append_csv_text(char *to, std::string_view prefix, std::string_view text) {
-    unsigned plain = 1;
-    for (const char c : text) {
-        plain &= csv_plain[static_cast<unsigned char>(c)];
-    }
-    if (plain != 0) {
-        return append(append(to, prefix), text);
-    }
-    *to++ = '"';
-    to = append(to, prefix);
-    for (const char c : text) {
-        if (c == '"') {
-            *to++ = '"';
-        }
-        *to++ = c;
-    }
-    *to++ = '"';
-    return to;
-}
-
-[[gnu::always_inline]] inline char *append_csv_field(char *at, std::string_view text) {
-    if (!text.empty() && starts_formula(text[0])) {
-        return append_csv_text(at, "'", text);
-    }
-    return append_escaped<csv_plain>(
-        at, text, [](char *to, std::string_view all) { return append_csv_text(to, "", all); });
-}
-
-// A label value of the Prometheus text format: a backslash, a quote and a
-// line end after a backslash, as \\, \" and \n. At most 2 x size
-// characters.
-constexpr std::size_t label_value_capacity(std::size_t size) { return 2 * size; }
-constexpr byte_set label_plain =
-    bytes_where([](unsigned char c) { return c != '\\' && c != '"' && c != '\n'; });
-
-[[gnu::always_inline]] inline char *append_label_value(char *at, std::string_view text) {
-    return append_escaped<label_plain>(at, text, [](char *to, std::string_view all) {
-        for (const char c : all) {
-            if (c == '\\' || c == '"') {
-                *to++ = '\\';
-                *to++ = c;
-            } else if (c == '\n') {
-                *to++ = '\\';
-                *to++ = 'n';
-            } else {
-                *to++ = c;
-            }
-        }
-        return to;
-    });
-}
 
 constexpr std::string_view csv_header = "key,type,bytes,order,value\r\n";
 
@@ -268,33 +106,7 @@ number_line number_of(const dump_key &key) {
     return number;
 }
 
-std::string_view key_of(const number_line &key) { return {key.key, key_length}; }
-
 } // namespace
-
-bool put_json_key(const number_line &key) {
-    // 57 characters of names and punctuation at most, besides the fields.
-    constexpr std::size_t capacity =
-        64 + json_escape_capacity(2 * key_length) + 2 * sizeof key.bytes + decimal_capacity;
-    const type_facts &facts = *key.facts;
-    return put_written(capacity, [&key, &facts](char *at) {
-        at = append(at, "{\"key\":\"");
-        at = append_json_escaped(at, key_of(key));
-        at = append(at, "\",\"type\":\"");
-        // A numeric type is written as its code, which needs no escaping:
-        // the code's four characters, cut to the type's (the code with or
-        // without its trailing blanks).
-        std::memcpy(at, facts.code, 4);
-        at += key.type_length;
-        at = append(at, "\",\"bytes\":\"");
-        // Hexadecimal digits and the order's word never need escaping.
-        at = append_number_bytes(at, key.bytes, facts.size);
-        at = facts.least_significant_first ? append(at, "\",\"order\":\"lsb\",\"value\":")
-                                           : append(at, "\",\"order\":\"msb\",\"value\":");
-        at = append_json_number(at, facts, key.raw);
-        return append(at, "}\n");
-    });
-}
 
 bool put_json_key(const dump_key &key) {
     if (key.kind == key_kind::number) {
@@ -344,28 +156,6 @@ bool put_text_key(const dump_key &key) {
            put(out, "  ") && put(out, value) && put(out, "\n");
 }
 
-bool put_csv_key(const number_line &key) {
-    // Two fields, each quoted at worst; four commas, the order and CRLF.
-    constexpr std::size_t capacity = 2 * csv_field_capacity(key_length) +
-                                     2 * sizeof key.bytes + decimal_capacity + 16;
-    const type_facts &facts = *key.facts;
-    return put_written(capacity, [&key, &facts](char *at) {
-        at = append_csv_field(at, key_of(key));
-        *at++ = ',';
-        // A numeric type's code needs no quotes (see put_json_key);
-        // numbers, the order's word and bytes never do.
-        std::memcpy(at, facts.code, 4);
-        at += key.type_length;
-        *at++ = ',';
-        at = append_number_bytes(at, key.bytes, facts.size);
-        *at++ = ',';
-        at = append_order(at, facts);
-        *at++ = ',';
-        at += value_text(facts, key.raw, at).size();
-        return append(at, "\r\n");
-    });
-}
-
 bool put_csv_key(const dump_key &key) {
     if (key.kind == key_kind::number) {
         return put_csv_key(number_of(key));
@@ -392,35 +182,6 @@ bool put_csv_key(const dump_key &key) {
             at += hex_bytes(key.bytes, key.count, at).size();
         }
         return append(at, "\r\n");
-    });
-}
-
-bool put_prometheus_key(const number_line &key) {
-    // 39 characters of names and punctuation at most, besides the fields.
-    constexpr std::size_t capacity = 48 + label_value_capacity(key_length) + 4 + decimal_capacity;
-    const type_facts &facts = *key.facts;
-    return put_written(capacity, [&key, &facts](char *at) {
-        at = append(at, "smc_value{key=\"");
-        at = append_label_value(at, key_of(key));
-        at = append(at, "\",type=\"");
-        // The name is the code without its trailing blanks: four bytes
-        // copied, which compilers do without a call.
-        std::memcpy(at, facts.code, 4);
-        at += facts.name.size();
-        if (facts.order != SMC_BYTE_ORDER_OF_TYPE) {
-            at = append(at, "\",order=\"");
-            at = append_order(at, facts);
-        }
-        at = append(at, "\"} ");
-        if (is_nan(facts, key.raw)) {
-            at = append(at, "NaN");
-        } else if (is_nonfinite(facts, key.raw)) {
-            at = append(at, (key.raw >> 31) != 0 ? "-Inf" : "+Inf");
-        } else {
-            at += value_text(facts, key.raw, at).size();
-        }
-        *at++ = '\n';
-        return at;
     });
 }
 

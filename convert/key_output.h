@@ -8,6 +8,8 @@
 #include "characters.h"
 #include "decimal_writing.h"
 #include "dump.h"
+#include "escaping.h"
+#include "field_writing.h"
 #include "number_lines.h"
 #include "io.h"
 #include "streams.h"
@@ -58,7 +60,6 @@ bool put_format_start(key_format format);
 // for ch8* "value", its text up to the first NUL, each byte outside
 // printable ASCII as \u00HH. False once a write has failed.
 bool put_json_key(const dump_key &key);
-bool put_json_key(const number_line &key);
 
 // KEY, TYPE and the value, two blanks apart; a numeric type by its code,
 // any other as the dump writes it, padded to four characters. An empty
@@ -116,14 +117,105 @@ std::string_view type_column(const dump_key &key, char *text);
 // output shows it, empty where that has none. A field that holds a comma,
 // a quote, CR or LF is quoted. False once a write has failed.
 bool put_csv_key(const dump_key &key);
-bool put_csv_key(const number_line &key);
 
 // A sample of the gauge smc_value for a numeric key, labelled with the key,
 // the type's code without trailing blanks and, where --order set it, the
 // order: smc_value{key="TC0P",type="sp78"} 58.5. NaN, +Inf and -Inf for
 // those floats. Other keys print nothing. False once a write has failed.
 bool put_prometheus_key(const dump_key &key);
-bool put_prometheus_key(const number_line &key);
+
+// A number_line in each format: inline, as put_text_key's, and written
+// as a dump_key of a number is.
+inline std::string_view key_of(const number_line &key) { return {key.key, key_length}; }
+
+[[gnu::always_inline]] inline bool put_json_key(const number_line &key) {
+    // 57 characters of names and punctuation at most, besides the fields.
+    constexpr std::size_t capacity =
+        64 + json_escape_capacity(2 * key_length) + 2 * sizeof key.bytes + decimal_capacity;
+    const type_facts &facts = *key.facts;
+    char *at = room(out, capacity);
+    if (at == nullptr) {
+        return false;
+    }
+    char *const start = at;
+    at = append(at, "{\"key\":\"");
+    at = append_json_escaped(at, key_of(key));
+    at = append(at, "\",\"type\":\"");
+    // A numeric type is written as its code, which needs no escaping:
+    // the code's four characters, cut to the type's (the code with or
+    // without its trailing blanks).
+    std::memcpy(at, facts.code, 4);
+    at += key.type_length;
+    at = append(at, "\",\"bytes\":\"");
+    // Hexadecimal digits and the order's word never need escaping.
+    at = append_number_bytes(at, key.bytes, facts.size);
+    at = facts.least_significant_first ? append(at, "\",\"order\":\"lsb\",\"value\":")
+                                       : append(at, "\",\"order\":\"msb\",\"value\":");
+    at = append_json_number(at, facts, key.raw);
+    at = append(at, "}\n");
+    out.used += static_cast<std::size_t>(at - start);
+    return true;
+}
+
+[[gnu::always_inline]] inline bool put_csv_key(const number_line &key) {
+    // Two fields, each quoted at worst; four commas, the order and CRLF.
+    constexpr std::size_t capacity = 2 * csv_field_capacity(key_length) +
+                                     2 * sizeof key.bytes + decimal_capacity + 16;
+    const type_facts &facts = *key.facts;
+    char *at = room(out, capacity);
+    if (at == nullptr) {
+        return false;
+    }
+    char *const start = at;
+    at = append_csv_field(at, key_of(key));
+    *at++ = ',';
+    // A numeric type's code needs no quotes (see put_json_key);
+    // numbers, the order's word and bytes never do.
+    std::memcpy(at, facts.code, 4);
+    at += key.type_length;
+    *at++ = ',';
+    at = append_number_bytes(at, key.bytes, facts.size);
+    *at++ = ',';
+    at = append_order(at, facts);
+    *at++ = ',';
+    at += value_text(facts, key.raw, at).size();
+    at = append(at, "\r\n");
+    out.used += static_cast<std::size_t>(at - start);
+    return true;
+}
+
+[[gnu::always_inline]] inline bool put_prometheus_key(const number_line &key) {
+    // 39 characters of names and punctuation at most, besides the fields.
+    constexpr std::size_t capacity = 48 + label_value_capacity(key_length) + 4 + decimal_capacity;
+    const type_facts &facts = *key.facts;
+    char *at = room(out, capacity);
+    if (at == nullptr) {
+        return false;
+    }
+    char *const start = at;
+    at = append(at, "smc_value{key=\"");
+    at = append_label_value(at, key_of(key));
+    at = append(at, "\",type=\"");
+    // The name is the code without its trailing blanks: four bytes
+    // copied, which compilers do without a call.
+    std::memcpy(at, facts.code, 4);
+    at += facts.name.size();
+    if (facts.order != SMC_BYTE_ORDER_OF_TYPE) {
+        at = append(at, "\",order=\"");
+        at = append_order(at, facts);
+    }
+    at = append(at, "\"} ");
+    if (is_nan(facts, key.raw)) {
+        at = append(at, "NaN");
+    } else if (is_nonfinite(facts, key.raw)) {
+        at = append(at, (key.raw >> 31) != 0 ? "-Inf" : "+Inf");
+    } else {
+        at += value_text(facts, key.raw, at).size();
+    }
+    *at++ = '\n';
+    out.used += static_cast<std::size_t>(at - start);
+    return true;
+}
 
 // Calls `use` with the function above that prints a key (a dump_key or a
 // number_line) in `format`, as an object of a type of its own, so that a
