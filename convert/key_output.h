@@ -44,7 +44,8 @@ bool parse_key_format(std::string_view name, key_format *format);
 bool repeats_a_prometheus_sample(const dump_key &key, const origin &from);
 bool repeats_a_prometheus_sample(const number_line &key, const origin &from);
 template <typename Key>
-bool repeats_a_sample(key_format format, const Key &key, const origin &from) {
+[[gnu::always_inline]] inline bool repeats_a_sample(key_format format, const Key &key,
+                                                    const origin &from) {
     return format == key_format::prometheus && repeats_a_prometheus_sample(key, from);
 }
 void forget_samples();

@@ -45,6 +45,18 @@ constexpr bool bytes_within(std::uint64_t word, std::uint64_t lowest) {
     return (below | above) == 0;
 }
 
+// Whether each of the four characters at `text` is printable and no blank,
+// '!' to '~', as a key's must be: checked at once as bytes_within does.
+[[gnu::always_inline]] inline bool is_key_word(const char *text) {
+    std::uint32_t word = 0;
+    std::memcpy(&word, text, sizeof word);
+    constexpr std::uint32_t each = 0x01010101U;
+    constexpr std::uint32_t high_bits = 0x80 * each;
+    const std::uint32_t below = (word - '!' * each) & ~word & high_bits;
+    const std::uint32_t above = ((word + (127 - '~') * each) | word) & high_bits;
+    return (below | above) == 0;
+}
+
 // The eight characters at `text` as a word, the first in its lowest byte.
 [[gnu::always_inline]] inline std::uint64_t characters_word(const char *text) {
     std::uint64_t word = 0;
@@ -159,8 +171,7 @@ template <std::size_t... index>
                                                       std::string_view line, number_line *key) {
     // The key's characters checked as a word; the type's are those of
     // its code.
-    if (!(line[4] == ' ' && line[9] == ' ' && line[0] != '[' &&
-          bytes_within(characters_word(line.data()) | std::uint64_t{1} << 32, '!' * each_byte))) {
+    if (!(line[4] == ' ' && line[9] == ' ' && line[0] != '[' && is_key_word(line.data()))) {
         return false;
     }
     const type_facts *const facts = known_numeric_type(options, line.data(), line.data() + 5);
@@ -185,11 +196,11 @@ template <std::size_t... index>
     const char *const end = text + line.size();
     if (!(line.size() > 22 && text[4] == ' ' && text[5] == ' ' && text[6] == '[' &&
           text[11] == ']' && text[12] == ' ' && text[13] == ' ' && !is_blank(text[14]) &&
-          end[-1] == ')' &&
-          bytes_within(characters_word(text), '!' * (each_byte >> 32) | ' ' * (each_byte << 32)) &&
-          bytes_within(characters_word(text + 4), ' ' * each_byte))) {
+          end[-1] == ')' && is_key_word(text))) {
         return false;
     }
+    // The type's characters are those of its code; the rest of the line
+    // is checked below.
     const type_facts *const facts = known_numeric_type(options, text, text + 7);
     if (facts == nullptr) {
         return false;
