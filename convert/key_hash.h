@@ -44,11 +44,16 @@ inline std::uint32_t key_name(std::string_view key) {
     return name;
 }
 
+// The slot of `name` in a table of 2^table_bits slots, table_bits from 1
+// to 63.
+inline std::size_t slot_of_key_bits(const key_hash &hash, std::uint32_t name, int table_bits) {
+    return static_cast<std::size_t>((name * hash.multiplier + hash.addend) >> (64 - table_bits));
+}
+
 // The slot of `name` in a table of `slot_count` slots, a power of two of
 // at least 2.
 inline std::size_t slot_of_key(const key_hash &hash, std::uint32_t name, std::size_t slot_count) {
-    const int table_bits = std::countr_zero(slot_count);
-    return static_cast<std::size_t>((name * hash.multiplier + hash.addend) >> (64 - table_bits));
+    return slot_of_key_bits(hash, name, std::countr_zero(slot_count));
 }
 
 } // namespace smc_convert

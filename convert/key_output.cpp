@@ -10,7 +10,6 @@
 #include "field_writing.h"
 #include "hex.h"
 #include "io.h"
-#include "key_hash.h"
 #include "status.h"
 #include "streams.h"
 #include "type_facts.h"
@@ -189,84 +188,8 @@ bool put_prometheus_key(const dump_key &key) {
     return key.kind != key_kind::number || put_prometheus_key(number_of(key));
 }
 
-namespace {
-
-// The keys written as Prometheus samples so far, each with its line: an
-// open-addressing table, at most half full, grown as the dump is read.
-struct sample_slot {
-    std::uint32_t name;
-    long line; // 0: an empty slot
-};
-
-struct sample_table {
-    sample_slot *slots;
-    std::size_t slot_count; // a power of two, or 0
-    std::size_t used;
-    key_hash hash;
-};
-sample_table samples{};
-
-sample_slot *find_sample(const sample_table &table, std::uint32_t name) {
-    const std::size_t mask = table.slot_count - 1;
-    std::size_t at = slot_of_key(table.hash, name, table.slot_count);
-    while (table.slots[at].line != 0 && table.slots[at].name != name) {
-        at = (at + 1) & mask;
-    }
-    return &table.slots[at];
-}
-
-bool grow_samples() {
-    const std::size_t grown_count = samples.slot_count == 0 ? 1024 : 2 * samples.slot_count;
-    auto *const grown = static_cast<sample_slot *>(std::calloc(grown_count, sizeof(sample_slot)));
-    if (grown == nullptr) {
-        return false;
-    }
-    sample_table resized = samples;
-    if (samples.slot_count == 0) {
-        resized.hash = random_key_hash();
-    }
-    resized.slots = grown;
-    resized.slot_count = grown_count;
-    for (std::size_t i = 0; i < samples.slot_count; ++i) {
-        if (samples.slots[i].line != 0) {
-            *find_sample(resized, samples.slots[i].name) = samples.slots[i];
-        }
-    }
-    std::free(samples.slots);
-    samples = resized;
-    return true;
-}
-
-} // namespace
-
 bool repeats_a_prometheus_sample(const dump_key &key, const origin &from) {
     return key.kind == key_kind::number && repeats_a_prometheus_sample(number_of(key), from);
-}
-
-bool repeats_a_prometheus_sample(const number_line &number, const origin &from) {
-    const std::string_view key = key_of(number);
-    if (2 * (samples.used + 1) > samples.slot_count && !grow_samples()) {
-        begin_quoted_message(from, key);
-        std::fputs("out of memory for the keys of the dump\n", stderr);
-        return true;
-    }
-    sample_slot *const slot = find_sample(samples, key_name(key));
-    if (slot->line != 0) {
-        begin_quoted_message(from, key);
-        std::fprintf(stderr,
-                     "the key is on line %ld too: the Prometheus format takes one sample of a "
-                     "series\n",
-                     slot->line);
-        return true;
-    }
-    *slot = sample_slot{key_name(key), from.line};
-    ++samples.used;
-    return false;
-}
-
-void forget_samples() {
-    std::free(samples.slots);
-    samples = sample_table{};
 }
 
 bool put_format_start(key_format format) {

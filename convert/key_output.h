@@ -11,6 +11,7 @@
 #include "escaping.h"
 #include "field_writing.h"
 #include "number_lines.h"
+#include "prometheus_samples.h"
 #include "io.h"
 #include "streams.h"
 #include "type_facts.h"
@@ -37,18 +38,17 @@ enum class key_format { text, json, csv, prometheus };
 bool parse_key_format(std::string_view name, key_format *format);
 
 // Whether `key`, read from the line at `from`, repeats a key that `format`
-// already wrote a sample of: the Prometheus text format takes one sample
-// of a series, so there a repeated key is a bad line, with a message that
-// names both lines (and so is a key that there is no memory to check).
-// Keys are remembered until forget_samples.
+// already wrote a sample of (see prometheus_samples.h). Keys are
+// remembered until forget_samples.
 bool repeats_a_prometheus_sample(const dump_key &key, const origin &from);
-bool repeats_a_prometheus_sample(const number_line &key, const origin &from);
+inline bool repeats_a_prometheus_sample(const number_line &key, const origin &from) {
+    return repeats_a_prometheus_sample(std::string_view(key.key, key_length), from);
+}
 template <typename Key>
 [[gnu::always_inline]] inline bool repeats_a_sample(key_format format, const Key &key,
                                                     const origin &from) {
     return format == key_format::prometheus && repeats_a_prometheus_sample(key, from);
 }
-void forget_samples();
 
 // What comes before the first key: CSV's header row, the Prometheus
 // metric's HELP and TYPE lines, nothing for text and JSON. False once a
