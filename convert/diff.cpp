@@ -16,6 +16,7 @@
 #include "key_output.h"
 #include "lines.h"
 #include "messages.h"
+#include "number_lines.h"
 #include "options.h"
 #include "status.h"
 #include "streams.h"
@@ -144,17 +145,37 @@ key_slot *slot_for_new_key(diff_state &state, std::uint32_t name) {
     return slot;
 }
 
+// What comparing a key takes of its line, read the quick way or the long
+// way (a dump_key, which printing it takes).
+struct compared_key {
+    std::string_view key;
+    std::string_view type; // as written
+    const std::uint8_t *bytes;
+    std::size_t count;
+};
+
+compared_key compared(const dump_key &key) {
+    return {key.fields.key, key.fields.type, key.bytes, key.count};
+}
+
+compared_key compared(std::string_view line, const number_line &number) {
+    const std::size_t type_at = line[5] == ' ' ? 7 : 5; // a listing's type is in brackets
+    return {std::string_view(number.key, key_length),
+            std::string_view(line.data() + type_at, number.type_length), number.bytes,
+            number.facts->size};
+}
+
 // A key that is on two lines of one dump.
-int put_duplicate(const dump_key &key, const origin &from, long first_line) {
-    begin_quoted_message(from, key.fields.key);
+int put_duplicate(const compared_key &key, const origin &from, long first_line) {
+    begin_quoted_message(from, key.key);
     std::fprintf(stderr, "the key is on line %ld too: a dump holds each key once\n", first_line);
     return status_usage;
 }
 
-int keep_old_key(diff_state &state, std::string_view line, const dump_key &key,
+int keep_old_key(diff_state &state, std::string_view line, const compared_key &key,
                  const origin &from) {
     if (state.slot_count != 0) {
-        const key_slot *const found = find_slot(state, key_name(key.fields.key));
+        const key_slot *const found = find_slot(state, key_name(key.key));
         if (found->old_index != 0) {
             return put_duplicate(key, from, state.old_keys[found->old_index - 1].line);
         }
@@ -164,7 +185,7 @@ int keep_old_key(diff_state &state, std::string_view line, const dump_key &key,
         !reserve(&state.old_keys, &state.old_capacity, state.old_count, 1)) {
         return out_of_memory();
     }
-    key_slot *const slot = slot_for_new_key(state, key_name(key.fields.key));
+    key_slot *const slot = slot_for_new_key(state, key_name(key.key));
     if (slot == nullptr) {
         return out_of_memory();
     }
@@ -180,13 +201,13 @@ int keep_old_key(diff_state &state, std::string_view line, const dump_key &key,
     kept.byte_count = static_cast<std::uint32_t>(key.count);
     std::memcpy(state.kept_text + state.kept_size, key.bytes, key.count);
     state.kept_size += key.count;
-    kept.type_length = static_cast<std::uint8_t>(key.fields.type.size());
-    std::memcpy(kept.type, key.fields.type.data(), key.fields.type.size());
+    kept.type_length = static_cast<std::uint8_t>(key.type.size());
+    std::memcpy(kept.type, key.type.data(), key.type.size());
     return status_ok;
 }
 
-bool same_key(const diff_state &state, const old_key &old, const dump_key &key) {
-    return std::string_view(old.type, old.type_length) == key.fields.type &&
+bool same_key(const diff_state &state, const old_key &old, const compared_key &key) {
+    return std::string_view(old.type, old.type_length) == key.type &&
            old.byte_count == key.count &&
            std::memcmp(state.kept_text + old.bytes_at, key.bytes, key.count) == 0;
 }
@@ -291,9 +312,18 @@ int put_change(diff_run &run, change kind, const dump_key *old, const dump_key *
     return written ? status_ok : status_write_failed;
 }
 
-int compare_new_key(diff_run &run, const dump_key &key, const origin &from) {
+// NEW's key, read the long way into *parsed or, where it was read the quick
+// way, `line` read again the long way when it is to be printed.
+int compare_new_key(diff_run &run, std::string_view line, const compared_key &key,
+                    dump_key *parsed, bool is_parsed, const origin &from) {
+    const auto parsed_key = [&run, line, parsed, is_parsed]() -> const dump_key * {
+        if (!is_parsed) {
+            parse_dump_key(run.options, line, parsed);
+        }
+        return parsed;
+    };
     diff_state &state = run.state;
-    const std::uint32_t name = key_name(key.fields.key);
+    const std::uint32_t name = key_name(key.key);
     key_slot *slot = state.slot_count != 0 ? find_slot(state, name) : nullptr;
     if (slot != nullptr && slot->new_line != 0) {
         return put_duplicate(key, from, slot->new_line);
@@ -304,7 +334,7 @@ int compare_new_key(diff_run &run, const dump_key &key, const origin &from) {
             return out_of_memory();
         }
         slot->new_line = from.line;
-        return put_change(run, change::added, nullptr, &key);
+        return put_change(run, change::added, nullptr, parsed_key());
     }
     slot->new_line = from.line;
     old_key &old = state.old_keys[slot->old_index - 1];
@@ -312,7 +342,8 @@ int compare_new_key(diff_run &run, const dump_key &key, const origin &from) {
     if (same_key(state, old, key)) {
         return status_ok;
     }
-    return put_change(run, change::changed, &old_dump_key(run.options, state, old), &key);
+    const dump_key *const now = parsed_key();
+    return put_change(run, change::changed, &old_dump_key(run.options, state, old), now);
 }
 
 // A dump operand: standard input for -, else the file it names.
@@ -352,11 +383,15 @@ int diff_dumps(diff_run &run, const dump_file &old_file, const dump_file &new_fi
     dump_key key{};
     int status = convert_lines(
         [&run, &key](std::string_view line, const origin &from) -> int {
+            number_line number;
+            if (read_number_line(run.options, line, &number)) {
+                return keep_old_key(run.state, line, compared(line, number), from);
+            }
             const dump_problem problem = read_dump_key(run.options, line, from, &key);
             if (problem != dump_problem::none) {
                 return problem == dump_problem::blank ? status_ok : status_usage;
             }
-            return keep_old_key(run.state, line, key, from);
+            return keep_old_key(run.state, line, compared(key), from);
         },
         nullptr, line_source{old_file.fd, old_file.name});
     if (status != status_ok) {
@@ -364,11 +399,15 @@ int diff_dumps(diff_run &run, const dump_file &old_file, const dump_file &new_fi
     }
     status = convert_lines(
         [&run, &key](std::string_view line, const origin &from) -> int {
+            number_line number;
+            if (read_number_line(run.options, line, &number)) {
+                return compare_new_key(run, line, compared(line, number), &key, false, from);
+            }
             const dump_problem problem = read_dump_key(run.options, line, from, &key);
             if (problem != dump_problem::none) {
                 return problem == dump_problem::blank ? status_ok : status_usage;
             }
-            return compare_new_key(run, key, from);
+            return compare_new_key(run, line, compared(key), &key, true, from);
         },
         nullptr, line_source{new_file.fd, new_file.name});
     if (status != status_ok) {

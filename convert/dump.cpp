@@ -720,38 +720,9 @@ dump_problem split_dump_line(std::string_view line, dump_line *fields, std::uint
 
 namespace {
 
-// A dump_key of a line that read_number_line read into `number`, as the
-// long way reads it.
-[[gnu::always_inline]] inline void set_number_key(std::string_view line, const number_line &number,
-                                                  dump_key *key) {
-    const std::size_t size = number.facts->size;
-    const std::size_t pairs_size = 3 * size - 1;
-    const bool listing = line[5] == ' ';
-    dump_line &fields = key->fields;
-    fields.layout = listing ? dump_layout::listing : dump_layout::fields;
-    fields.line = line;
-    fields.key = part(line, 0, key_length);
-    fields.type = part(line, listing ? 7 : 5, number.type_length);
-    fields.bytes = part(line, line.size() - pairs_size - (listing ? 1 : 0), pairs_size);
-    fields.no_data = false;
-    fields.type_code = {};
-    fields.length = 0;
-    key->kind = key_kind::number;
-    std::memcpy(static_cast<void *>(&key->facts), number.facts, sizeof key->facts);
-    std::memcpy(key->bytes, number.bytes, sizeof number.bytes);
-    key->count = size;
-    key->raw = number.raw;
-    key->similar_type = {};
-}
-
 // parse_dump_key, for read_dump_key too without a call.
 [[gnu::always_inline]] inline dump_problem parse_line(const read_options &options,
                                                       std::string_view line, dump_key *key) {
-    number_line number;
-    if (read_number_line(options, line, &number)) {
-        set_number_key(line, number, key);
-        return dump_problem::none;
-    }
     dump_line &fields = key->fields;
     key->similar_type = {};
     const dump_problem problem = split_line(line, &fields, key->bytes, &key->count);
