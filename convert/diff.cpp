@@ -68,6 +68,7 @@ struct diff_state {
     std::size_t old_capacity;
     key_slot *slots;
     std::size_t slot_count; // a power of two, or 0
+    int slot_bits;          // of slot_count
     std::size_t used_slots;
     key_hash hash;
 };
@@ -108,7 +109,7 @@ bool reserve(Item **items, std::size_t *capacity, std::size_t used, std::size_t 
 // The slot of `name`: its own, or the empty one where it would go.
 key_slot *find_slot(const diff_state &state, std::uint32_t name) {
     const std::size_t mask = state.slot_count - 1;
-    std::size_t at = slot_of_key(state.hash, name, state.slot_count);
+    std::size_t at = slot_of_key_bits(state.hash, name, state.slot_bits);
     for (;;) {
         key_slot &slot = state.slots[at];
         if ((slot.old_index == 0 && slot.new_line == 0) || slot.name == name) {
@@ -118,31 +119,40 @@ key_slot *find_slot(const diff_state &state, std::uint32_t name) {
     }
 }
 
-// The slot for one more key, the table grown to keep it at most half full.
-key_slot *slot_for_new_key(diff_state &state, std::uint32_t name) {
-    if (2 * (state.used_slots + 1) > state.slot_count) {
-        const std::size_t grown_count = state.slot_count == 0 ? 1024 : 2 * state.slot_count;
-        auto *const grown = static_cast<key_slot *>(std::calloc(grown_count, sizeof(key_slot)));
-        if (grown == nullptr) {
-            return nullptr;
-        }
-        diff_state resized = state;
-        resized.slots = grown;
-        resized.slot_count = grown_count;
-        for (std::size_t i = 0; i < state.slot_count; ++i) {
-            const key_slot &slot = state.slots[i];
-            if (slot.old_index != 0 || slot.new_line != 0) {
-                *find_slot(resized, slot.name) = slot;
-            }
-        }
-        std::free(state.slots);
-        state.slots = grown;
-        state.slot_count = grown_count;
+// Room for one more key, the table grown to keep it at most half full;
+// false when there is no memory.
+bool make_room_for_key(diff_state &state) {
+    if (2 * (state.used_slots + 1) <= state.slot_count) {
+        return true;
     }
+    // Four times the slots at a time: each key is put again fewer times.
+    const int grown_bits = state.slot_count == 0 ? 10 : state.slot_bits + 2;
+    const std::size_t grown_count = std::size_t{1} << grown_bits;
+    auto *const grown = static_cast<key_slot *>(std::calloc(grown_count, sizeof(key_slot)));
+    if (grown == nullptr) {
+        return false;
+    }
+    diff_state resized = state;
+    resized.slots = grown;
+    resized.slot_count = grown_count;
+    resized.slot_bits = grown_bits;
+    for (std::size_t i = 0; i < state.slot_count; ++i) {
+        const key_slot &slot = state.slots[i];
+        if (slot.old_index != 0 || slot.new_line != 0) {
+            *find_slot(resized, slot.name) = slot;
+        }
+    }
+    std::free(state.slots);
+    state.slots = grown;
+    state.slot_count = grown_count;
+    state.slot_bits = grown_bits;
+    return true;
+}
+
+// Takes `slot`, the empty one find_slot gave for `name`, for the key.
+void take_slot(diff_state &state, key_slot *slot, std::uint32_t name) {
     ++state.used_slots;
-    key_slot *const slot = find_slot(state, name);
     slot->name = name;
-    return slot;
 }
 
 // What comparing a key takes of its line, read the quick way or the long
@@ -174,21 +184,20 @@ int put_duplicate(const compared_key &key, const origin &from, long first_line) 
 
 int keep_old_key(diff_state &state, std::string_view line, const compared_key &key,
                  const origin &from) {
-    if (state.slot_count != 0) {
-        const key_slot *const found = find_slot(state, key_name(key.key));
-        if (found->old_index != 0) {
-            return put_duplicate(key, from, state.old_keys[found->old_index - 1].line);
-        }
+    const std::uint32_t name = key_name(key.key);
+    if (!make_room_for_key(state)) {
+        return out_of_memory();
+    }
+    key_slot *const slot = find_slot(state, name);
+    if (slot->old_index != 0) {
+        return put_duplicate(key, from, state.old_keys[slot->old_index - 1].line);
     }
     if (!reserve(&state.kept_text, &state.kept_capacity, state.kept_size,
                  line.size() + key.count) ||
         !reserve(&state.old_keys, &state.old_capacity, state.old_count, 1)) {
         return out_of_memory();
     }
-    key_slot *const slot = slot_for_new_key(state, key_name(key.key));
-    if (slot == nullptr) {
-        return out_of_memory();
-    }
+    take_slot(state, slot, name);
     old_key &kept = state.old_keys[state.old_count++];
     slot->old_index = static_cast<std::uint32_t>(state.old_count);
     kept = old_key{};
@@ -201,8 +210,12 @@ int keep_old_key(diff_state &state, std::string_view line, const compared_key &k
     kept.byte_count = static_cast<std::uint32_t>(key.count);
     std::memcpy(state.kept_text + state.kept_size, key.bytes, key.count);
     state.kept_size += key.count;
+    // A type has four characters at most, copied one by one rather than
+    // with a call.
     kept.type_length = static_cast<std::uint8_t>(key.type.size());
-    std::memcpy(kept.type, key.type.data(), key.type.size());
+    for (std::size_t i = 0; i < key.type.size(); ++i) {
+        kept.type[i] = key.type[i];
+    }
     return status_ok;
 }
 
@@ -329,10 +342,11 @@ int compare_new_key(diff_run &run, std::string_view line, const compared_key &ke
         return put_duplicate(key, from, slot->new_line);
     }
     if (slot == nullptr || slot->old_index == 0) {
-        slot = slot_for_new_key(state, name);
-        if (slot == nullptr) {
+        if (!make_room_for_key(state)) {
             return out_of_memory();
         }
+        slot = find_slot(state, name);
+        take_slot(state, slot, name);
         slot->new_line = from.line;
         return put_change(run, change::added, nullptr, parsed_key());
     }
