@@ -119,12 +119,8 @@ key_slot *find_slot(const diff_state &state, std::uint32_t name) {
     }
 }
 
-// Room for one more key, the table grown to keep it at most half full;
-// false when there is no memory.
-bool make_room_for_key(diff_state &state) {
-    if (2 * (state.used_slots + 1) <= state.slot_count) {
-        return true;
-    }
+// The table grown for one more key; false when there is no memory.
+[[gnu::noinline]] bool grow_slots(diff_state &state) {
     // Four times the slots at a time: each key is put again fewer times.
     const int grown_bits = state.slot_count == 0 ? 10 : state.slot_bits + 2;
     const std::size_t grown_count = std::size_t{1} << grown_bits;
@@ -147,6 +143,12 @@ bool make_room_for_key(diff_state &state) {
     state.slot_count = grown_count;
     state.slot_bits = grown_bits;
     return true;
+}
+
+// Room for one more key, the table grown to keep it at most half full;
+// false when there is no memory.
+inline bool make_room_for_key(diff_state &state) {
+    return 2 * (state.used_slots + 1) <= state.slot_count || grow_slots(state);
 }
 
 // Takes `slot`, the empty one find_slot gave for `name`, for the key.
@@ -182,6 +184,47 @@ int put_duplicate(const compared_key &key, const origin &from, long first_line) 
     return status_usage;
 }
 
+// A type's characters (four at most) and a number's bytes (1, 2, 4 or 8)
+// copied and compared with copies of a size known to the compiler, which
+// it makes a move or two, rather than with a call; other sizes with one.
+void copy_few(void *to, const void *from, std::size_t size) {
+    switch (size) {
+    case 1:
+        std::memcpy(to, from, 1);
+        return;
+    case 2:
+        std::memcpy(to, from, 2);
+        return;
+    case 3:
+        std::memcpy(to, from, 3);
+        return;
+    case 4:
+        std::memcpy(to, from, 4);
+        return;
+    case 8:
+        std::memcpy(to, from, 8);
+        return;
+    default:
+        std::memcpy(to, from, size);
+        return;
+    }
+}
+
+bool same_few(const void *kept, const void *bytes, std::size_t size) {
+    switch (size) {
+    case 1:
+        return std::memcmp(kept, bytes, 1) == 0;
+    case 2:
+        return std::memcmp(kept, bytes, 2) == 0;
+    case 4:
+        return std::memcmp(kept, bytes, 4) == 0;
+    case 8:
+        return std::memcmp(kept, bytes, 8) == 0;
+    default:
+        return std::memcmp(kept, bytes, size) == 0;
+    }
+}
+
 int keep_old_key(diff_state &state, std::string_view line, const compared_key &key,
                  const origin &from) {
     const std::uint32_t name = key_name(key.key);
@@ -208,21 +251,17 @@ int keep_old_key(diff_state &state, std::string_view line, const compared_key &k
     state.kept_size += line.size();
     kept.bytes_at = state.kept_size;
     kept.byte_count = static_cast<std::uint32_t>(key.count);
-    std::memcpy(state.kept_text + state.kept_size, key.bytes, key.count);
+    copy_few(state.kept_text + state.kept_size, key.bytes, key.count);
     state.kept_size += key.count;
-    // A type has four characters at most, copied one by one rather than
-    // with a call.
     kept.type_length = static_cast<std::uint8_t>(key.type.size());
-    for (std::size_t i = 0; i < key.type.size(); ++i) {
-        kept.type[i] = key.type[i];
-    }
+    copy_few(kept.type, key.type.data(), key.type.size());
     return status_ok;
 }
 
 bool same_key(const diff_state &state, const old_key &old, const compared_key &key) {
     return std::string_view(old.type, old.type_length) == key.type &&
            old.byte_count == key.count &&
-           std::memcmp(state.kept_text + old.bytes_at, key.bytes, key.count) == 0;
+           same_few(state.kept_text + old.bytes_at, key.bytes, key.count);
 }
 
 // OLD's key read again from its line, as it was read the first time.
