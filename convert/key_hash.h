@@ -13,11 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <ctime>
 #include <string_view>
-
-#include <sys/random.h>
-#include <unistd.h>
 
 namespace smc_convert {
 
@@ -28,14 +24,7 @@ struct key_hash {
 
 // A hash drawn from the system's random source; where it has none, from
 // what differs from run to run.
-inline key_hash random_key_hash() {
-    std::uint64_t seed[2] = {};
-    if (::getentropy(seed, sizeof seed) != 0) {
-        seed[0] = static_cast<std::uint64_t>(std::time(nullptr)) * 0x9E3779B97F4A7C15U;
-        seed[1] = reinterpret_cast<std::uintptr_t>(&seed) ^ static_cast<std::uint64_t>(::getpid());
-    }
-    return {seed[0] | 1, seed[1]};
-}
+key_hash random_key_hash();
 
 // A key's four characters as one number.
 inline std::uint32_t key_name(std::string_view key) {

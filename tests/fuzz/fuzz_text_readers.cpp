@@ -21,6 +21,7 @@
 #include "float_writing.h"
 #include "hex.h"
 #include "key_order.h"
+#include "number_lines.h"
 
 #include <smc_format.h>
 
@@ -495,6 +496,28 @@ void check_hex_output(std::uint64_t raw) {
 
 } // namespace
 
+// The usual numeric lines' quick way reads a line as the dump reader does.
+// The reader first, which keeps the line's type, so that the quick way can
+// find it.
+void check_number_line(std::string_view line) {
+    static const smc_convert::read_options options{};
+    static smc_convert::dump_key key;
+    key = smc_convert::dump_key{};
+    const smc_convert::dump_problem problem = smc_convert::parse_dump_key(options, line, &key);
+    smc_convert::number_line number{};
+    if (!smc_convert::read_number_line(options, line, &number)) {
+        return;
+    }
+    FUZZ_CHECK(problem == smc_convert::dump_problem::none &&
+               key.kind == smc_convert::key_kind::number);
+    FUZZ_CHECK(std::string_view(number.key, smc_convert::key_length) == key.fields.key &&
+               number.type_length == key.fields.type.size());
+    FUZZ_CHECK(number.facts->type == key.facts.type &&
+               number.facts->least_significant_first == key.facts.least_significant_first);
+    FUZZ_CHECK(key.count == number.facts->size &&
+               std::memcmp(number.bytes, key.bytes, key.count) == 0 && number.raw == key.raw);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     const std::size_t length = size < max_text ? size : max_text;
     exact_buffer copy(length);
@@ -505,6 +528,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     check_hex_number(text);
     check_bytes(text);
     check_dump_line(text);
+    check_number_line(text);
     check_words(text);
     check_key_order(text);
     check_escapes(text);
