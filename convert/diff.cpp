@@ -259,8 +259,7 @@ int keep_old_key(diff_state &state, std::string_view line, const compared_key &k
 }
 
 bool same_key(const diff_state &state, const old_key &old, const compared_key &key) {
-    return std::string_view(old.type, old.type_length) == key.type &&
-           old.byte_count == key.count &&
+    return std::string_view(old.type, old.type_length) == key.type && old.byte_count == key.count &&
            same_few(state.kept_text + old.bytes_at, key.bytes, key.count);
 }
 
@@ -366,8 +365,8 @@ int put_change(diff_run &run, change kind, const dump_key *old, const dump_key *
 
 // NEW's key, read the long way into *parsed or, where it was read the quick
 // way, `line` read again the long way when it is to be printed.
-int compare_new_key(diff_run &run, std::string_view line, const compared_key &key,
-                    dump_key *parsed, bool is_parsed, const origin &from) {
+int compare_new_key(diff_run &run, std::string_view line, const compared_key &key, dump_key *parsed,
+                    bool is_parsed, const origin &from) {
     const auto parsed_key = [&run, line, parsed, is_parsed]() -> const dump_key * {
         if (!is_parsed) {
             parse_dump_key(run.options, line, parsed);

@@ -661,7 +661,6 @@ namespace {
     return true;
 }
 
-
 #endif
 
 // split_dump_line, for parse_dump_key too without a call.
@@ -762,7 +761,6 @@ namespace {
 dump_problem parse_dump_key(const read_options &options, std::string_view line, dump_key *key) {
     return parse_line(options, line, key);
 }
-
 
 void put_dump_problem(const dump_key &key, dump_problem problem, const origin &from) {
     const dump_line &fields = key.fields;

@@ -110,7 +110,8 @@ inline constexpr byte_set json_plain =
 
 // A number as --json writes it: its digits, or for a NaN or an infinity,
 // which JSON has no number for, the string "nan", "inf" or "-inf".
-[[gnu::always_inline]] inline char *append_json_number(char *at, const type_facts &facts, std::uint64_t raw) {
+[[gnu::always_inline]] inline char *append_json_number(char *at, const type_facts &facts,
+                                                       std::uint64_t raw) {
     if (is_nonfinite(facts, raw)) {
         *at++ = '"';
         at = is_nan(facts, raw) ? append(at, "nan") : at + value_text(facts, raw, at).size();

@@ -159,9 +159,9 @@ bool put_csv_key(const dump_key &key) {
     if (key.kind == key_kind::number) {
         return put_csv_key(number_of(key));
     }
-    const std::size_t value_capacity =
-        key.kind == key_kind::bytes ? 3 * key.count // HH and a blank a byte
-                                    : csv_field_capacity(key_text_capacity);
+    const std::size_t value_capacity = key.kind == key_kind::bytes
+                                           ? 3 * key.count // HH and a blank a byte
+                                           : csv_field_capacity(key_text_capacity);
     // Two fields, each quoted at worst; four commas and CRLF.
     const std::size_t capacity = csv_field_capacity(key.fields.key.size()) +
                                  csv_field_capacity(key.fields.type.size()) + 2 * key.count +

@@ -10,9 +10,9 @@
 #include "dump.h"
 #include "escaping.h"
 #include "field_writing.h"
+#include "io.h"
 #include "number_lines.h"
 #include "prometheus_samples.h"
-#include "io.h"
 #include "streams.h"
 #include "type_facts.h"
 #include "value_text.h"
@@ -160,8 +160,8 @@ inline std::string_view key_of(const number_line &key) { return {key.key, key_le
 
 [[gnu::always_inline]] inline bool put_csv_key(const number_line &key) {
     // Two fields, each quoted at worst; four commas, the order and CRLF.
-    constexpr std::size_t capacity = 2 * csv_field_capacity(key_length) +
-                                     2 * sizeof key.bytes + decimal_capacity + 16;
+    constexpr std::size_t capacity =
+        2 * csv_field_capacity(key_length) + 2 * sizeof key.bytes + decimal_capacity + 16;
     const type_facts &facts = *key.facts;
     char *at = room(out, capacity);
     if (at == nullptr) {

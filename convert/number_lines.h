@@ -138,12 +138,13 @@ template <std::size_t... index>
 [[gnu::always_inline]] inline bool read_spaced_pairs_of(const char *pairs, std::uint8_t *bytes,
                                                         std::index_sequence<index...>) {
     constexpr std::size_t size = sizeof...(index);
-    const unsigned read = (... | (bytes[index] = static_cast<std::uint8_t>(hex_pair_value(
-                                      pairs + 3 * index)),
-                                  hex_pair_value(pairs + 3 * index)));
+    const unsigned read =
+        (... | (bytes[index] = static_cast<std::uint8_t>(hex_pair_value(pairs + 3 * index)),
+                hex_pair_value(pairs + 3 * index)));
     const unsigned blanks =
         (0U | ... |
-         (index + 1 < size ? static_cast<unsigned char>(pairs[3 * index + 2]) ^ unsigned{' '} : 0U));
+         (index + 1 < size ? static_cast<unsigned char>(pairs[3 * index + 2]) ^ unsigned{' '}
+                           : 0U));
     return ((read & not_a_digit) | blanks) == 0;
 }
 
@@ -234,7 +235,7 @@ template <std::size_t... index>
 // nothing decided, for any other line, which parse_dump_key must read.
 // Builds for size take every line the long way.
 [[gnu::always_inline]] inline bool read_number_line(const read_options &options,
-                                                     std::string_view line, number_line *key) {
+                                                    std::string_view line, number_line *key) {
 #ifndef __OPTIMIZE_SIZE__
     // A listing's key is followed by two blanks, the first layout's by one.
     if (line.size() > 10 && (line[5] == ' ' ? read_listing_number(options, line, key)

@@ -39,9 +39,9 @@ int parse_read_command_line(int count, char **arguments, read_settings *settings
 // long way into `key`: out of line, so that the loop around the usual
 // lines stays small.
 template <typename KeyPrinter>
-[[gnu::noinline]] int read_other_line(const read_options &options, key_format format,
-                                      dump_key &key, KeyPrinter put_key, std::string_view line,
-                                      const origin &from, bool *bad_line) {
+[[gnu::noinline]] int read_other_line(const read_options &options, key_format format, dump_key &key,
+                                      KeyPrinter put_key, std::string_view line, const origin &from,
+                                      bool *bad_line) {
     const dump_problem problem = read_dump_key(options, line, from, &key);
     if (problem == dump_problem::blank) {
         return status_ok;
@@ -53,26 +53,37 @@ template <typename KeyPrinter>
     return put_key(key) ? status_ok : status_write_failed;
 }
 
+// read_keys' work on each line: a function object, so that its call can
+// be inlined into the loop over the lines, as most lines take no more than
+// the quick way.
+template <typename KeyPrinter> struct key_line_reader {
+    const read_options &options;
+    key_format format;
+    dump_key &key;
+    KeyPrinter put_key;
+    bool *bad_line;
+
+    [[gnu::always_inline]] int operator()(std::string_view line, const origin &from) const {
+        // Most lines of a dump are usual lines of numeric keys.
+        number_line number;
+        if (!read_number_line(options, line, &number)) {
+            return read_other_line(options, format, key, put_key, line, from, bad_line);
+        }
+        if (repeats_a_sample(format, number, from)) {
+            *bad_line = true;
+            return options.keep_going ? status_ok : status_usage;
+        }
+        return put_key(number) ? status_ok : status_write_failed;
+    }
+};
+
 template <typename KeyPrinter>
 int read_keys(const read_options &options, key_format format, dump_key &key, KeyPrinter put_key,
               bool *bad_line) {
     *bad_line = false;
     forget_dump_types();
-    return convert_lines(
-        [&options, format, bad_line, &key, put_key](std::string_view line, const origin &from)
-            __attribute__((always_inline)) -> int {
-                // Most lines of a dump are usual lines of numeric keys.
-                number_line number;
-                if (!read_number_line(options, line, &number)) {
-                    return read_other_line(options, format, key, put_key, line, from, bad_line);
-                }
-                if (repeats_a_sample(format, number, from)) {
-                    *bad_line = true;
-                    return options.keep_going ? status_ok : status_usage;
-                }
-                return put_key(number) ? status_ok : status_write_failed;
-            },
-        options.keep_going ? bad_line : nullptr);
+    return convert_lines(key_line_reader<KeyPrinter>{options, format, key, put_key, bad_line},
+                         options.keep_going ? bad_line : nullptr);
 }
 
 // read [--order KEY=msb|lsb]... [--keep-going] [--format FORMAT] [--json]

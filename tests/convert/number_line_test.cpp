@@ -62,7 +62,8 @@ bool check_same_number(const read_options &options, std::string_view line) {
               "'%s': key", text.c_str());
         CHECK(quick.type_length == long_way.fields.type.size(), "'%s': type length %zu, not %zu",
               text.c_str(), quick.type_length, long_way.fields.type.size());
-        CHECK(quick.facts->type == long_way.facts.type && quick.facts->size == long_way.facts.size &&
+        CHECK(quick.facts->type == long_way.facts.type &&
+                  quick.facts->size == long_way.facts.size &&
                   quick.facts->least_significant_first == long_way.facts.least_significant_first &&
                   quick.facts->order == long_way.facts.order,
               "'%s': type or order", text.c_str());
@@ -121,10 +122,9 @@ void test_usual_lines_read_the_same() {
 void test_each_character_changed() {
     const read_options options{};
     name_every_numeric_type(options);
-    constexpr unsigned char edges[] = {0x00, 0x09, 0x0A, 0x0D, 0x1F, 0x20, 0x21, 0x22, 0x28,
-                                       0x29, 0x2F, 0x30, 0x39, 0x3A, 0x40, 0x41, 0x46, 0x47,
-                                       0x5B, 0x5C, 0x5D, 0x60, 0x61, 0x66, 0x67, 0x7E, 0x7F,
-                                       0x80, 0xA0, 0xFF};
+    constexpr unsigned char edges[] = {0x00, 0x09, 0x0A, 0x0D, 0x1F, 0x20, 0x21, 0x22, 0x28, 0x29,
+                                       0x2F, 0x30, 0x39, 0x3A, 0x40, 0x41, 0x46, 0x47, 0x5B, 0x5C,
+                                       0x5D, 0x60, 0x61, 0x66, 0x67, 0x7E, 0x7F, 0x80, 0xA0, 0xFF};
     for (const std::string_view usual : usual_lines) {
         for (std::size_t at = 0; at < usual.size(); ++at) {
             for (const unsigned char edge : edges) {
@@ -134,7 +134,8 @@ void test_each_character_changed() {
                 // A character taken out or put in: the bytes no longer
                 // where the type's size puts them.
                 check_same_number(options, std::string(usual).erase(at, 1));
-                check_same_number(options, std::string(usual).insert(at, 1, static_cast<char>(edge)));
+                check_same_number(options,
+                                  std::string(usual).insert(at, 1, static_cast<char>(edge)));
             }
         }
     }
@@ -145,19 +146,19 @@ void test_near_misses() {
     const read_options options{};
     name_every_numeric_type(options);
     constexpr std::string_view lines[] = {
-        "TC0P sp78 3a80",                           // one group of digits
-        "TC0P sp78 3a 80 00",                       // more bytes than the type's
-        "TC0P sp78 3a",                             // fewer
-        "TC0P flt 00 00 80 3F",                     // one blank after a type of three
-        "TC0P flt\t 00 00 80 3F",                   // a tab
-        "TC0P SP78 3a 80",                          // a type that is none
-        "TC0P  [sp78]  (bytes 3a 80) ",             // a blank after (trimmed by the reader)
-        "TC0P  [sp78]  (x) (bytes 3A 80)",          // parentheses in the value
-        "TC0P  [sp78]  (bytes 11) (bytes 3A 80)",   // a value like the bytes
-        "TC0P  [sp78]  58.5(bytes 3A 80)",          // no blank before the bytes
-        "TC0P  [sp78]  (bytes  3A 80)",             // two blanks inside
-        "TC0P  [sp78]  no data",                    // no bytes at all
-        "TC0P  [sp78] (bytes 3A 80)",               // one blank after the type
+        "TC0P sp78 3a80",                         // one group of digits
+        "TC0P sp78 3a 80 00",                     // more bytes than the type's
+        "TC0P sp78 3a",                           // fewer
+        "TC0P flt 00 00 80 3F",                   // one blank after a type of three
+        "TC0P flt\t 00 00 80 3F",                 // a tab
+        "TC0P SP78 3a 80",                        // a type that is none
+        "TC0P  [sp78]  (bytes 3a 80) ",           // a blank after (trimmed by the reader)
+        "TC0P  [sp78]  (x) (bytes 3A 80)",        // parentheses in the value
+        "TC0P  [sp78]  (bytes 11) (bytes 3A 80)", // a value like the bytes
+        "TC0P  [sp78]  58.5(bytes 3A 80)",        // no blank before the bytes
+        "TC0P  [sp78]  (bytes  3A 80)",           // two blanks inside
+        "TC0P  [sp78]  no data",                  // no bytes at all
+        "TC0P  [sp78] (bytes 3A 80)",             // one blank after the type
         "[TC0P] type [sp78] 73703738 len [ 2] attr [D4] -> 3A80",
     };
     for (const std::string_view line : lines) {
