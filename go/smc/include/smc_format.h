@@ -37,7 +37,7 @@
 
 /* The library's version, MAJOR.MINOR.PATCH. It is written here alone: the
  * CMake build reads it from this line. */
-#define SMC_FORMAT_VERSION "1.5.0"
+#define SMC_FORMAT_VERSION "1.5.1"
 
 /* Marks the functions that a shared build of the library exports; it is
  * built with every other symbol hidden. The build defines SMC_FORMAT_SHARED
