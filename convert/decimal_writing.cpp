@@ -23,14 +23,16 @@ constexpr std::array<char, 200> digit_pairs = [] {
     return pairs;
 }();
 
-// Writes `number` at `out`, which has room for 20 characters more than its
-// digits; returns its number of digits. The digits are written two at a
-// time from the last, in 32-bit arithmetic once the number fits, into a
-// buffer whose 20 characters from the first digit are then copied whole:
-// a copy of fixed size, which compilers make a few moves. Kept out of
-// line: exact_scaled_decimal's values mostly need none of it.
+// Writes `number` at `out`, which has room for 20 characters (the most
+// digits of a 64-bit number), whatever its digits; returns their number.
+// They are written two at a time from the last, in 32-bit arithmetic once
+// the number fits, into a buffer whose 20 characters from the first digit
+// are then copied whole: a copy of fixed size, which compilers make a few
+// moves. Kept out of line: exact_scaled_decimal's values mostly need none
+// of it (its `out` has room for decimal_capacity, the sign before these).
 [[gnu::noinline]] std::size_t put_integer(std::uint64_t number, char *out) {
     constexpr std::size_t most_digits = 20; // of a 64-bit number
+    static_assert(decimal_capacity >= 1 + most_digits, "a sign, then the 20 characters copied");
     char digits[2 * most_digits];
     char *const end = digits + most_digits;
     char *start = end;
