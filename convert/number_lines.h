@@ -237,6 +237,10 @@ template <std::size_t... index>
 [[gnu::always_inline]] inline bool read_number_line(const read_options &options,
                                                     std::string_view line, number_line *key) {
 #ifndef __OPTIMIZE_SIZE__
+    // raw_of_key_bytes loads all eight bytes and shifts out those past the
+    // type's size, which must hold a value all the same: a load of bytes
+    // never written has none, and an optimizer may make anything of it.
+    std::memset(key->bytes, 0, sizeof key->bytes);
     // A listing's key is followed by two blanks, the first layout's by one.
     if (line.size() > 10 && (line[5] == ' ' ? read_listing_number(options, line, key)
                                             : read_fields_number(options, line, key))) {

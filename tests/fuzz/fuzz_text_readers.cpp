@@ -498,10 +498,13 @@ void check_hex_output(std::uint64_t raw) {
 
 // The usual numeric lines' quick way reads a line as the dump reader does.
 // The reader first, which keeps the line's type, so that the quick way can
-// find it.
+// find it. The types kept are forgotten first: the reader keeps only the
+// first few dozen a run names, and the fuzzer names that many in its first
+// moments, after which no numeric type new to them would take the quick way.
 void check_number_line(std::string_view line) {
     static const smc_convert::read_options options{};
     static smc_convert::dump_key key;
+    smc_convert::forget_dump_types();
     key = smc_convert::dump_key{};
     const smc_convert::dump_problem problem = smc_convert::parse_dump_key(options, line, &key);
     smc_convert::number_line number{};
