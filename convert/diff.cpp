@@ -225,8 +225,8 @@ bool same_few(const void *kept, const void *bytes, std::size_t size) {
     }
 }
 
-int keep_old_key(diff_state &state, std::string_view line, const compared_key &key,
-                 const origin &from) {
+[[gnu::always_inline]] inline int keep_old_key(diff_state &state, std::string_view line,
+                                               const compared_key &key, const origin &from) {
     const std::uint32_t name = key_name(key.key);
     if (!make_room_for_key(state)) {
         return out_of_memory();
@@ -243,17 +243,18 @@ int keep_old_key(diff_state &state, std::string_view line, const compared_key &k
     take_slot(state, slot, name);
     old_key &kept = state.old_keys[state.old_count++];
     slot->old_index = static_cast<std::uint32_t>(state.old_count);
-    kept = old_key{};
-    kept.line = from.line;
-    kept.line_at = state.kept_size;
-    kept.line_length = static_cast<std::uint32_t>(line.size());
-    std::memcpy(state.kept_text + state.kept_size, line.data(), line.size());
-    state.kept_size += line.size();
-    kept.bytes_at = state.kept_size;
-    kept.byte_count = static_cast<std::uint32_t>(key.count);
-    copy_few(state.kept_text + state.kept_size, key.bytes, key.count);
-    state.kept_size += key.count;
-    kept.type_length = static_cast<std::uint8_t>(key.type.size());
+    // The line, then its bytes, at the end of kept_text.
+    kept = old_key{state.kept_size,
+                   state.kept_size + line.size(),
+                   static_cast<std::uint32_t>(line.size()),
+                   static_cast<std::uint32_t>(key.count),
+                   from.line,
+                   {},
+                   static_cast<std::uint8_t>(key.type.size()),
+                   false};
+    std::memcpy(state.kept_text + kept.line_at, line.data(), line.size());
+    copy_few(state.kept_text + kept.bytes_at, key.bytes, key.count);
+    state.kept_size = kept.bytes_at + key.count;
     copy_few(kept.type, key.type.data(), key.type.size());
     return status_ok;
 }

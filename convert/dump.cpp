@@ -407,6 +407,27 @@ dump_problem split_arrow(std::string_view line, dump_line *fields, std::uint8_t 
     return fields->length == *count ? dump_problem::none : dump_problem::length_mismatch;
 }
 
+// raw_of_bytes for a key's bytes, which have room for eight whatever the
+// type's size: one load of eight, in the order the bytes are read in, and
+// the type's size of them. Every line of a dump passes here: a call of the
+// library's byte helpers costs some 25 instructions a line
+// (smc_raw_from_bytes_sized) or 35 (smc_value_raw_from_bytes_ordered, which
+// looks the type up again), more than read's budget has room for.
+[[gnu::always_inline]] inline std::uint64_t raw_of_key_bytes(const type_facts &facts,
+                                                             const std::uint8_t *bytes) {
+    static_assert(max_dump_bytes >= sizeof(std::uint64_t));
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes, sizeof word);
+    if constexpr (std::endian::native == std::endian::big) {
+        word = __builtin_bswap64(word);
+    }
+    const unsigned unused_bits = 64 - 8 * static_cast<unsigned>(facts.size);
+    if (facts.least_significant_first) {
+        return word << unused_bits >> unused_bits;
+    }
+    return __builtin_bswap64(word) >> unused_bits;
+}
+
 // The types a dump names, each looked up once: a dump names a handful of
 // types over and over. A slot per type, found by its characters packed
 // into a number (see packed_type), in a table that is never full in

@@ -67,27 +67,6 @@ constexpr bool bytes_within(std::uint64_t word, std::uint64_t lowest) {
     return word;
 }
 
-// raw_of_bytes for a key's bytes, which have room for eight whatever the
-// type's size: one load of eight, in the order the bytes are read in, and
-// the type's size of them. Every line of a dump passes here: a call of the
-// library's byte helpers costs some 25 instructions a line
-// (smc_raw_from_bytes_sized) or 35 (smc_value_raw_from_bytes_ordered, which
-// looks the type up again), more than read's budget has room for.
-[[gnu::always_inline]] inline std::uint64_t raw_of_key_bytes(const type_facts &facts,
-                                                             const std::uint8_t *bytes) {
-    static_assert(max_dump_bytes >= sizeof(std::uint64_t));
-    std::uint64_t word = 0;
-    std::memcpy(&word, bytes, sizeof word);
-    if constexpr (std::endian::native == std::endian::big) {
-        word = __builtin_bswap64(word);
-    }
-    const unsigned unused_bits = 64 - 8 * static_cast<unsigned>(facts.size);
-    if (facts.least_significant_first) {
-        return word << unused_bits >> unused_bits;
-    }
-    return __builtin_bswap64(word) >> unused_bits;
-}
-
 // The numeric types kept in known_types, by their codes' four characters
 // as a number: the type of a usual line is found with one look (two at
 // most) at its four characters where they stand (see read_number_line).
@@ -133,34 +112,47 @@ known_numeric_type(const read_options &options, const char *key, const char *cod
 }
 
 // `size` bytes as pairs of digits with one blank between each, at `pairs`,
-// into `bytes`: each pair and blank where it must be, without a loop.
+// into `bytes`, which has room for eight, the rest of them zero, and as one
+// number, the first byte the least significant, into *first_lowest: each
+// pair and blank where it must be, without a loop, and the bytes stored
+// as that one number.
 template <std::size_t... index>
 [[gnu::always_inline]] inline bool read_spaced_pairs_of(const char *pairs, std::uint8_t *bytes,
+                                                        std::uint64_t *first_lowest,
                                                         std::index_sequence<index...>) {
     constexpr std::size_t size = sizeof...(index);
-    const unsigned read =
-        (... | (bytes[index] = static_cast<std::uint8_t>(hex_pair_value(pairs + 3 * index)),
-                hex_pair_value(pairs + 3 * index)));
+    const unsigned values[size] = {hex_pair_value(pairs + 3 * index)...};
+    const unsigned read = (0U | ... | values[index]);
     const unsigned blanks =
         (0U | ... |
          (index + 1 < size ? static_cast<unsigned char>(pairs[3 * index + 2]) ^ unsigned{' '}
                            : 0U));
+    const std::uint64_t word =
+        (std::uint64_t{0} | ... |
+         (std::uint64_t{static_cast<std::uint8_t>(values[index])} << (8 * index)));
+    std::uint64_t stored = word;
+    if constexpr (std::endian::native == std::endian::big) {
+        stored = __builtin_bswap64(stored);
+    }
+    std::memcpy(bytes, &stored, sizeof stored);
+    *first_lowest = word;
     return ((read & not_a_digit) | blanks) == 0;
 }
 
 // A numeric type's size of bytes (1, 2, 4 or 8) at `pairs`, which hold
 // them with nothing else: see read_spaced_pairs_of.
 [[gnu::always_inline]] inline bool read_spaced_pairs(const char *pairs, std::size_t size,
-                                                     std::uint8_t *bytes) {
+                                                     std::uint8_t *bytes,
+                                                     std::uint64_t *first_lowest) {
     switch (size) {
     case 1:
-        return read_spaced_pairs_of(pairs, bytes, std::make_index_sequence<1>{});
+        return read_spaced_pairs_of(pairs, bytes, first_lowest, std::make_index_sequence<1>{});
     case 2:
-        return read_spaced_pairs_of(pairs, bytes, std::make_index_sequence<2>{});
+        return read_spaced_pairs_of(pairs, bytes, first_lowest, std::make_index_sequence<2>{});
     case 4:
-        return read_spaced_pairs_of(pairs, bytes, std::make_index_sequence<4>{});
+        return read_spaced_pairs_of(pairs, bytes, first_lowest, std::make_index_sequence<4>{});
     case 8:
-        return read_spaced_pairs_of(pairs, bytes, std::make_index_sequence<8>{});
+        return read_spaced_pairs_of(pairs, bytes, first_lowest, std::make_index_sequence<8>{});
     default:
         return false;
     }
@@ -178,7 +170,7 @@ template <std::size_t... index>
     const type_facts *const facts = known_numeric_type(options, line.data(), line.data() + 5);
     // One blank between the bytes, none after the last.
     if (facts == nullptr || line.size() != 9 + 3 * facts->size ||
-        !read_spaced_pairs(line.data() + 10, facts->size, key->bytes)) {
+        !read_spaced_pairs(line.data() + 10, facts->size, key->bytes, &key->raw)) {
         return false;
     }
     key->key = line.data();
@@ -217,7 +209,7 @@ template <std::size_t... index>
     const char *const open = end - bytes_size;
     if (std::memcmp(open, "(byt", 4) != 0 || std::memcmp(open + 3, "tes ", 4) != 0 ||
         (open != at && !is_blank(open[-1])) ||
-        !read_spaced_pairs(open + opening_size, facts->size, key->bytes)) {
+        !read_spaced_pairs(open + opening_size, facts->size, key->bytes, &key->raw)) {
         return false;
     }
     key->key = text;
@@ -237,14 +229,14 @@ template <std::size_t... index>
 [[gnu::always_inline]] inline bool read_number_line(const read_options &options,
                                                     std::string_view line, number_line *key) {
 #ifndef __OPTIMIZE_SIZE__
-    // raw_of_key_bytes loads all eight bytes and shifts out those past the
-    // type's size, which must hold a value all the same: a load of bytes
-    // never written has none, and an optimizer may make anything of it.
-    std::memset(key->bytes, 0, sizeof key->bytes);
     // A listing's key is followed by two blanks, the first layout's by one.
+    // The bytes are read as one number, the first the least significant,
+    // and turned round for a type read most significant first.
     if (line.size() > 10 && (line[5] == ' ' ? read_listing_number(options, line, key)
                                             : read_fields_number(options, line, key))) {
-        key->raw = raw_of_key_bytes(*key->facts, key->bytes);
+        if (!key->facts->least_significant_first) {
+            key->raw = __builtin_bswap64(key->raw) >> (64 - 8 * key->facts->size);
+        }
         return true;
     }
 #else
