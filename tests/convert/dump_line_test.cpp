@@ -6,11 +6,11 @@
 // the same both ways.
 
 #include "../check.h"
+#include "../shown_text.h"
 
 #include "dump.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -35,20 +35,7 @@ void check_same_split(const std::string &line) {
     split_line(line, &quick);
     const std::string blank_first = " " + line;
     split_line(blank_first, &long_way);
-    const auto shown = [&line] {
-        std::string text;
-        for (const char c : line) {
-            const auto byte = static_cast<unsigned char>(c);
-            if (byte >= 0x20 && byte < 0x7F) {
-                text += c;
-            } else {
-                char escaped[8];
-                std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-                text += escaped;
-            }
-        }
-        return text;
-    };
+    const auto shown = [&line] { return shown_text(line); };
     CHECK(quick.problem == long_way.problem, "'%s': problem %d, the long way %d", shown().c_str(),
           static_cast<int>(quick.problem), static_cast<int>(long_way.problem));
     if (quick.problem != smc_convert::dump_problem::none) {

@@ -8,13 +8,13 @@
 // --order for the key) must take it.
 
 #include "../check.h"
+#include "../shown_text.h"
 
 #include "dump.h"
 #include "number_lines.h"
 
 #include <smc_format.h>
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -25,21 +25,6 @@ using smc_convert::dump_key;
 using smc_convert::dump_problem;
 using smc_convert::number_line;
 using smc_convert::read_options;
-
-std::string shown(std::string_view line) {
-    std::string text;
-    for (const char c : line) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte < 0x7F) {
-            text += c;
-        } else {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-            text += escaped;
-        }
-    }
-    return text;
-}
 
 // Whether the quick way took `line`; when it did, the long way must have
 // read the same key.
@@ -53,7 +38,7 @@ bool check_same_number(const read_options &options, std::string_view line) {
     if (!quickly) {
         return false;
     }
-    const std::string text = shown(line);
+    const std::string text = shown_text(line);
     [&] {
         CHECK(problem == dump_problem::none && long_way.kind == smc_convert::key_kind::number,
               "'%s': the quick way read a number, the long way problem %d, kind %d", text.c_str(),
