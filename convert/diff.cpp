@@ -170,10 +170,9 @@ compared_key compared(const dump_key &key) {
     return {key.fields.key, key.fields.type, key.bytes, key.count};
 }
 
-compared_key compared(std::string_view line, const number_line &number) {
-    const std::size_t type_at = line[5] == ' ' ? 7 : 5; // a listing's type is in brackets
-    return {std::string_view(number.key, key_length),
-            std::string_view(line.data() + type_at, number.type_length), number.bytes,
+// A number's type as written is its code's name.
+compared_key compared(const number_line &number) {
+    return {std::string_view(number.key, key_length), number.facts->name, number.bytes,
             number.facts->size};
 }
 
@@ -438,7 +437,7 @@ int diff_dumps(diff_run &run, const dump_file &old_file, const dump_file &new_fi
         [&run, &key](std::string_view line, const origin &from) -> int {
             number_line number;
             if (read_number_line(run.options, line, &number)) {
-                return keep_old_key(run.state, line, compared(line, number), from);
+                return keep_old_key(run.state, line, compared(number), from);
             }
             const dump_problem problem = read_dump_key(run.options, line, from, &key);
             if (problem != dump_problem::none) {
@@ -454,7 +453,7 @@ int diff_dumps(diff_run &run, const dump_file &old_file, const dump_file &new_fi
         [&run, &key](std::string_view line, const origin &from) -> int {
             number_line number;
             if (read_number_line(run.options, line, &number)) {
-                return compare_new_key(run, line, compared(line, number), &key, false, from);
+                return compare_new_key(run, line, compared(number), &key, false, from);
             }
             const dump_problem problem = read_dump_key(run.options, line, from, &key);
             if (problem != dump_problem::none) {

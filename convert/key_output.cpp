@@ -100,7 +100,7 @@ constexpr std::string_view prometheus_header =
 // A numeric key read the long way, as the quick way reads one: a number
 // is printed one way, however it was read.
 number_line number_of(const dump_key &key) {
-    number_line number{key.fields.key.data(), key.fields.type.size(), &key.facts, key.raw, {}};
+    number_line number{key.fields.key.data(), &key.facts, key.raw, {}};
     std::memcpy(number.bytes, key.bytes, sizeof number.bytes);
     return number;
 }

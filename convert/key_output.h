@@ -143,10 +143,9 @@ inline std::string_view key_of(const number_line &key) { return {key.key, key_le
     at = append_json_escaped(at, key_of(key));
     at = append(at, "\",\"type\":\"");
     // A numeric type is written as its code, which needs no escaping:
-    // the code's four characters, cut to the type's (the code with or
-    // without its trailing blanks).
+    // the code's four characters, cut to its name's.
     std::memcpy(at, facts.code, 4);
-    at += key.type_length;
+    at += facts.name.size();
     at = append(at, "\",\"bytes\":\"");
     // Hexadecimal digits and the order's word never need escaping.
     at = append_number_bytes(at, key.bytes, facts.size);
@@ -173,7 +172,7 @@ inline std::string_view key_of(const number_line &key) { return {key.key, key_le
     // A numeric type's code needs no quotes (see put_json_key);
     // numbers, the order's word and bytes never do.
     std::memcpy(at, facts.code, 4);
-    at += key.type_length;
+    at += facts.name.size();
     *at++ = ',';
     at = append_number_bytes(at, key.bytes, facts.size);
     *at++ = ',';

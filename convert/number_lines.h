@@ -28,33 +28,31 @@ namespace smc_convert {
 // are, its type's facts as looked up on an earlier line.
 struct number_line {
     const char *key;         // its four characters
-    std::size_t type_length; // the type's characters as written, without trailing blanks
-    const type_facts *facts; // in the type's own order
+    const type_facts *facts; // in the type's own order; its name is the type as written
     std::uint64_t raw;
     std::uint8_t bytes[sizeof(std::uint64_t)]; // the type's size of them, as delivered
 };
 
-// Whether each byte of `word` lies from that of `lowest` at its place (at
-// most 0x80) to '~': every byte checked at once, a borrow or carry between
-// bytes starting only at a byte that is out of range itself.
-constexpr std::uint64_t each_byte = 0x0101010101010101U;
-constexpr bool bytes_within(std::uint64_t word, std::uint64_t lowest) {
-    constexpr std::uint64_t high_bits = 0x80 * each_byte;
-    const std::uint64_t below = (word - lowest) & ~word & high_bits;
-    const std::uint64_t above = ((word + (127 - '~') * each_byte) | word) & high_bits;
+// Whether each byte of `word` (a 32- or 64-bit one) lies from that of
+// `lowest` at its place (at most 0x80) to '~': every byte checked at once,
+// a borrow or carry between bytes starting only at a byte that is out of
+// range itself.
+template <typename Word> constexpr Word each_byte_of = static_cast<Word>(~Word{0}) / 0xFF;
+constexpr std::uint64_t each_byte = each_byte_of<std::uint64_t>;
+template <typename Word> constexpr bool bytes_within(Word word, Word lowest) {
+    constexpr Word each = each_byte_of<Word>;
+    constexpr Word high_bits = 0x80 * each;
+    const Word below = (word - lowest) & ~word & high_bits;
+    const Word above = ((word + (127 - '~') * each) | word) & high_bits;
     return (below | above) == 0;
 }
 
 // Whether each of the four characters at `text` is printable and no blank,
-// '!' to '~', as a key's must be: checked at once as bytes_within does.
+// '!' to '~', as a key's must be.
 [[gnu::always_inline]] inline bool is_key_word(const char *text) {
     std::uint32_t word = 0;
     std::memcpy(&word, text, sizeof word);
-    constexpr std::uint32_t each = 0x01010101U;
-    constexpr std::uint32_t high_bits = 0x80 * each;
-    const std::uint32_t below = (word - '!' * each) & ~word & high_bits;
-    const std::uint32_t above = ((word + (127 - '~') * each) | word) & high_bits;
-    return (below | above) == 0;
+    return bytes_within(word, '!' * each_byte_of<std::uint32_t>);
 }
 
 // The eight characters at `text` as a word, the first in its lowest byte.
@@ -174,7 +172,6 @@ template <std::size_t... index>
         return false;
     }
     key->key = line.data();
-    key->type_length = facts->name.size();
     key->facts = facts;
     return true;
 }
@@ -213,7 +210,6 @@ template <std::size_t... index>
         return false;
     }
     key->key = text;
-    key->type_length = facts->name.size();
     key->facts = facts;
     return true;
 }

@@ -45,8 +45,7 @@ bool check_same_number(const read_options &options, std::string_view line) {
               static_cast<int>(problem), static_cast<int>(long_way.kind));
         CHECK(std::string_view(quick.key, smc_convert::key_length) == long_way.fields.key,
               "'%s': key", text.c_str());
-        CHECK(quick.type_length == long_way.fields.type.size(), "'%s': type length %zu, not %zu",
-              text.c_str(), quick.type_length, long_way.fields.type.size());
+        CHECK(quick.facts->name == long_way.fields.type, "'%s': type", text.c_str());
         CHECK(quick.facts->type == long_way.facts.type &&
                   quick.facts->size == long_way.facts.size &&
                   quick.facts->least_significant_first == long_way.facts.least_significant_first &&

@@ -514,7 +514,7 @@ void check_number_line(std::string_view line) {
     FUZZ_CHECK(problem == smc_convert::dump_problem::none &&
                key.kind == smc_convert::key_kind::number);
     FUZZ_CHECK(std::string_view(number.key, smc_convert::key_length) == key.fields.key &&
-               number.type_length == key.fields.type.size());
+               number.facts->name == key.fields.type);
     FUZZ_CHECK(number.facts->type == key.facts.type &&
                number.facts->least_significant_first == key.facts.least_significant_first);
     FUZZ_CHECK(key.count == number.facts->size &&
